@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "Column.h"
+#include "EntryCursor.h"
+
+namespace torvane {
+
+// One kind of dictionary file behind the store.
+class DictionaryBackend {
+public:
+    virtual ~DictionaryBackend() = default;
+    virtual std::unique_ptr<EntryCursor> FindEntries(Column column, std::u16string_view encodedKeyword) = 0;
+};
+
+// Read access to the dictionary file of one lookup. Every match is a record of table
+// main whose column holds the encoded keyword at any position: letters compared without
+// regard to ASCII case, every other character as itself (wildcards of the database's
+// pattern syntax included), a NULL never matching, the empty keyword matching every
+// value; records in the table's natural order.
+class DictionaryStore {
+public:
+    // Opens the file read-only and checks it is a dictionary this build can read.
+    // Throws LookupError naming the file and the reason. Never creates a file.
+    static DictionaryStore Open(const std::filesystem::path& path);
+
+    std::unique_ptr<EntryCursor> FindEntries(Column column, std::u16string_view encodedKeyword) {
+        return backend_->FindEntries(column, encodedKeyword);
+    }
+
+private:
+    explicit DictionaryStore(std::unique_ptr<DictionaryBackend> backend) : backend_(std::move(backend)) {}
+    std::unique_ptr<DictionaryBackend> backend_;
+};
+
+}  // namespace torvane

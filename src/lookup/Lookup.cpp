@@ -1,0 +1,75 @@
+#include "Lookup.h"
+
+#include "Codec.h"
+#include "DictionaryStore.h"
+#include "ShiftOffset.h"
+
+namespace torvane {
+namespace {
+
+bool IsTrimmed(char16_t c) { return c == u' ' || c == u'\u3000'; }
+
+// Characters beyond '~' (Chinese, full-width forms, accented letters...) search cn.
+Column SearchedColumn(std::u16string_view keyword) {
+    return !keyword.empty() && keyword.front() > u'~' ? Column::Cn : Column::En;
+}
+
+// A NULL value shows as the empty text.
+std::u16string DecodedField(const EntryCursor& cursor, Column column) {
+    const std::optional<std::u16string> stored = cursor.FieldValue(column);
+    return stored ? DecodeText(*stored, ShiftOffset) : std::u16string();
+}
+
+ResultList CollectMatches(DictionaryStore& store, std::u16string_view keyword) {
+    ResultList list;
+    const Column searched = SearchedColumn(keyword);
+    const auto divisor = static_cast<double>(keyword.size());
+    const std::unique_ptr<EntryCursor> cursor = store.FindEntries(searched, EncodeText(keyword, ShiftOffset));
+    for (; !cursor->Eof(); cursor->MoveNext()) {
+        std::u16string text = DecodedField(*cursor, searched);
+        const double score = static_cast<double>(text.size()) / divisor;
+        text += u':';
+        text += DecodedField(*cursor, OtherColumn(searched));
+        list.Add(std::move(text), score);
+    }
+    return list;
+}
+
+}  // namespace
+
+std::filesystem::path DictionaryPath(const std::filesystem::path& appDir) { return appDir / "data" / "dict.mdb"; }
+
+std::u16string_view TrimKeyword(std::u16string_view keyword) {
+    while (!keyword.empty() && IsTrimmed(keyword.front()))
+        keyword.remove_prefix(1);
+    while (!keyword.empty() && IsTrimmed(keyword.back()))
+        keyword.remove_suffix(1);
+    return keyword;
+}
+
+LookupOutcome RunLocalLookup(std::u16string_view keyword, const PageTemplates& templates,
+                             const std::filesystem::path& appDir) {
+    ResultList matches;
+    return RunLocalLookup(keyword, templates, appDir, matches);
+}
+
+LookupOutcome RunLocalLookup(std::u16string_view keyword, const PageTemplates& templates,
+                             const std::filesystem::path& appDir, ResultList& list) {
+    list = ResultList();
+    {
+        // Every request opens the dictionary, a too short one too, and lets it go before
+        // the page is written.
+        DictionaryStore store = DictionaryStore::Open(DictionaryPath(appDir));
+        if (keyword.size() < 2)
+            return std::nullopt;
+        // A keyword of blanks only would match every value and divide every score by
+        // zero: it finds nothing instead.
+        const std::u16string_view trimmed = TrimKeyword(keyword);
+        if (!trimmed.empty())
+            list = CollectMatches(store, trimmed);
+    }
+    SortResults(list);
+    return WriteResultPage(list, templates, appDir);
+}
+
+}  // namespace torvane

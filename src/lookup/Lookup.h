@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "PageTemplates.h"
+#include "ResultPage.h"
+
+namespace torvane {
+
+// Empty when the keyword was too short and nothing was looked up; otherwise the page.
+using LookupOutcome = std::optional<WrittenPage>;
+
+std::filesystem::path DictionaryPath(const std::filesystem::path& appDir);
+
+// Looks the keyword up in appDir/data/dict.mdb and writes the result page, the matches
+// ordered shortest first. The keyword is taken untrimmed, as the keyword box holds it.
+// Throws LookupError when the dictionary cannot be read (then no page is written) or the
+// page cannot be written.
+LookupOutcome RunLocalLookup(std::u16string_view keyword, const PageTemplates& templates,
+                             const std::filesystem::path& appDir);
+
+// The same, also handing back the sorted matches (the page shows the first
+// kPageEntryCapacity of them).
+LookupOutcome RunLocalLookup(std::u16string_view keyword, const PageTemplates& templates,
+                             const std::filesystem::path& appDir, ResultList& matches);
+
+// The keyword without spaces (U+0020) and ideographic spaces (U+3000) at either end.
+std::u16string_view TrimKeyword(std::u16string_view keyword);
+
+}  // namespace torvane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace torvane {
+
+enum class LookupErrorCode {
+    DictionaryMissing,   // no file at the dictionary path
+    DictionaryUnreadable,  // the file exists but cannot be opened or read
+    NotADictionary,      // neither of the database formats the store reads
+    NoMainTable,         // a database without table main
+    NoColumn,            // table main lacks cn or en
+    OffsetMismatch,      // made with another shift offset than this build's
+    QueryFailed,         // the database refused or broke off the query
+    DictionaryWriteFailed,  // a new dictionary could not be written
+    PageDirectoryMissing,  // no tmp directory for the result page
+    PageWriteFailed,     // the result page could not be written
+};
+
+// A failure of one lookup, naming the file and the reason. what() is an English message
+// for logs and the tool; the window words its own message from code() and path().
+class LookupError : public std::runtime_error {
+public:
+    LookupError(LookupErrorCode code, std::filesystem::path path, const std::string& reason);
+
+    LookupErrorCode code() const noexcept { return code_; }
+    const std::filesystem::path& path() const noexcept { return path_; }
+    const std::string& reason() const noexcept { return reason_; }
+
+private:
+    LookupErrorCode code_;
+    std::filesystem::path path_;
+    std::string reason_;
+};
+
+}  // namespace torvane

@@ -1,0 +1,88 @@
+#include "ResultPage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "Cp936Encoder.h"
+#include "LookupError.h"
+
+namespace torvane {
+namespace {
+
+constexpr std::u16string_view kNotFoundNotice = u"字典中无此单词，请确认输入，或者提交生词到论坛<br><br>";
+
+// One write of the page: the text, then CR LF.
+void WriteLine(std::string& page, std::u16string_view text) {
+    AppendCp936Html(page, text);
+    page += "\r\n";
+}
+
+void WriteEntryLine(std::string& page, std::u16string text) {
+    std::replace(text.begin(), text.end(), u'>', u'二');
+    text += u"<br>";
+    WriteLine(page, text);
+}
+
+std::filesystem::path TemporaryPagePath(const std::filesystem::path& directory) {
+    std::random_device random;
+    return directory / (".temp-" + std::to_string(random()) + ".html.part");
+}
+
+void SaveReplacing(const std::filesystem::path& target, const std::string& bytes) {
+    const std::filesystem::path directory = target.parent_path();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(directory, ec))
+        throw LookupError(LookupErrorCode::PageDirectoryMissing, directory, "the page directory does not exist");
+
+    const std::filesystem::path temporary = TemporaryPagePath(directory);
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (out)
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (out)
+            out.close();
+        if (!out) {
+            const int error = errno;
+            std::filesystem::remove(temporary, ec);
+            const std::string reason = std::generic_category().message(error);
+            throw LookupError(LookupErrorCode::PageWriteFailed, target, "the result page cannot be written: " + reason);
+        }
+    }
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        const std::string reason = ec.message();
+        std::filesystem::remove(temporary, ec);
+        throw LookupError(LookupErrorCode::PageWriteFailed, target, "the result page cannot replace the old one: " + reason);
+    }
+}
+
+}  // namespace
+
+std::filesystem::path ResultPagePath(const std::filesystem::path& appDir) { return appDir / "tmp" / "temp.html"; }
+
+WrittenPage WriteResultPage(const ResultList& list, const PageTemplates& templates, const std::filesystem::path& appDir) {
+    WrittenPage written{ResultPagePath(appDir), true};
+    const std::size_t shown = std::min(list.EntryCount(), kPageEntryCapacity);
+
+    std::string page;
+    if (list.EntryCount() == 0) {
+        WriteLine(page, kNotFoundNotice);
+        WriteLine(page, templates.PostNewWord);
+        written.Found = false;
+    }
+    WriteLine(page, templates.HeadText);
+    for (std::size_t i = 0; i < shown; ++i) {
+        WriteLine(page, u"<li>");
+        WriteEntryLine(page, list.EntryTexts[i]);
+        WriteLine(page, u"</li>");
+    }
+    WriteLine(page, templates.EndText);
+
+    SaveReplacing(written.PagePath, page);
+    return written;
+}
+
+}  // namespace torvane

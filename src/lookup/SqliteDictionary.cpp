@@ -1,0 +1,159 @@
+#include "SqliteDictionary.h"
+
+#include <charconv>
+#include <string>
+
+#include <sqlite3.h>
+
+#include "LookupError.h"
+#include "ShiftOffset.h"
+
+namespace torvane {
+namespace {
+
+using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+LookupErrorCode CodeOfSqliteFailure(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return LookupErrorCode::NotADictionary;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+        return LookupErrorCode::DictionaryUnreadable;
+    default:
+        return LookupErrorCode::QueryFailed;
+    }
+}
+
+[[noreturn]] void Fail(const std::filesystem::path& path, sqlite3* db, int rc) {
+    throw LookupError(CodeOfSqliteFailure(rc), path, std::string("SQLite: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+}
+
+Statement Prepare(const std::filesystem::path& path, sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        Fail(path, db, rc);
+    return Statement(stmt, &sqlite3_finalize);
+}
+
+// Steps once; true when a row is current.
+bool Step(const std::filesystem::path& path, sqlite3* db, sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    Fail(path, db, rc);
+}
+
+// The keyword as a LIKE pattern that contains it: '%', '_' and the escape character
+// itself match only themselves.
+std::u16string ContainsPattern(std::u16string_view keyword) {
+    std::u16string pattern = u"%";
+    for (const char16_t c : keyword) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            pattern += u'\\';
+        pattern += c;
+    }
+    pattern += u'%';
+    return pattern;
+}
+
+class SqliteCursor : public EntryCursor {
+public:
+    SqliteCursor(std::filesystem::path path, SqliteConnection db, Statement stmt)
+        : path_(std::move(path)), db_(std::move(db)), stmt_(std::move(stmt)) {
+        MoveNext();
+    }
+
+    bool Eof() const override { return eof_; }
+
+    std::optional<std::u16string> FieldValue(Column column) const override {
+        const int index = column == Column::Cn ? 0 : 1;
+        if (eof_ || sqlite3_column_type(stmt_.get(), index) == SQLITE_NULL)
+            return std::nullopt;
+        const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt_.get(), index));
+        const int bytes = sqlite3_column_bytes16(stmt_.get(), index);
+        return std::u16string(text, static_cast<std::size_t>(bytes) / 2);
+    }
+
+    void MoveNext() override {
+        if (!eof_)
+            eof_ = !Step(path_, db_.get(), stmt_.get());
+    }
+
+private:
+    std::filesystem::path path_;
+    SqliteConnection db_;
+    Statement stmt_;
+    bool eof_ = false;
+};
+
+bool HasTable(const std::filesystem::path& path, sqlite3* db, const char* name) {
+    Statement stmt = Prepare(path, db, "SELECT 1 FROM sqlite_schema WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
+    sqlite3_bind_text(stmt.get(), 1, name, -1, SQLITE_STATIC);
+    return Step(path, db, stmt.get());
+}
+
+}  // namespace
+
+SqliteConnection OpenSqliteReadOnly(const std::filesystem::path& path) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(reinterpret_cast<const char*>(path.u8string().c_str()), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    SqliteConnection db(raw, &sqlite3_close_v2);
+    if (rc != SQLITE_OK)
+        Fail(path, raw, rc);
+    sqlite3_busy_timeout(raw, 2000);
+    return db;
+}
+
+SqliteDictionary::SqliteDictionary(const std::filesystem::path& path) : path_(path), db_(OpenSqliteReadOnly(path)) {
+    sqlite3* db = db_.get();
+    if (!HasTable(path_, db, "main"))
+        throw LookupError(LookupErrorCode::NoMainTable, path_, "the database has no table 'main'");
+
+    bool hasCn = false, hasEn = false;
+    Statement columns = Prepare(path_, db, "SELECT name FROM pragma_table_info('main')");
+    while (Step(path_, db, columns.get())) {
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
+        hasCn = hasCn || sqlite3_stricmp(name.c_str(), "cn") == 0;
+        hasEn = hasEn || sqlite3_stricmp(name.c_str(), "en") == 0;
+    }
+    if (!hasCn || !hasEn)
+        throw LookupError(LookupErrorCode::NoColumn, path_,
+                          std::string("table 'main' has no column '") + (hasCn ? "en" : "cn") + "'");
+
+    if (HasTable(path_, db, sqlite_format::kMetaTable)) {
+        Statement meta = Prepare(path_, db, std::string("SELECT value FROM ") + sqlite_format::kMetaTable + " WHERE key = ?1");
+        sqlite3_bind_text(meta.get(), 1, sqlite_format::kOffsetKey, -1, SQLITE_STATIC);
+        if (Step(path_, db, meta.get())) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(meta.get(), 0));
+            const std::string value = text ? text : "";
+            int offset = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), offset);
+            if (ec != std::errc() || end != value.data() + value.size() || offset < -32768 || offset > 32767)
+                throw LookupError(LookupErrorCode::NotADictionary, path_, "the recorded shift offset '" + value + "' is no number");
+            recordedOffset_ = static_cast<std::int16_t>(offset);
+        }
+    }
+    if (recordedOffset_ && *recordedOffset_ != ShiftOffset)
+        throw LookupError(LookupErrorCode::OffsetMismatch, path_,
+                          "the dictionary was made with shift offset " + std::to_string(*recordedOffset_) +
+                              ", this program reads shift offset " + std::to_string(ShiftOffset));
+}
+
+std::unique_ptr<EntryCursor> SqliteDictionary::FindEntries(Column column, std::u16string_view encodedKeyword) {
+    // The query text is fixed but for the column, which is one of two constant names.
+    const std::string name(ColumnName(column));
+    Statement stmt = Prepare(path_, db_.get(),
+                             "SELECT cn, en FROM main.\"main\" WHERE " + name + " LIKE ?1 ESCAPE '\\' ORDER BY rowid");
+    const std::u16string pattern = ContainsPattern(encodedKeyword);
+    sqlite3_bind_text16(stmt.get(), 1, pattern.data(), static_cast<int>(pattern.size() * 2), SQLITE_TRANSIENT);
+    return std::make_unique<SqliteCursor>(path_, db_, std::move(stmt));
+}
+
+}  // namespace torvane

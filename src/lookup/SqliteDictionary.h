@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "DictionaryStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace torvane {
+
+// Names of our SQLite dictionary format, shared by the reader and the writer.
+namespace sqlite_format {
+inline constexpr const char* kMetaTable = "torvane_meta";
+inline constexpr const char* kOffsetKey = "shift_offset";
+inline constexpr const char* kFormatKey = "format";
+inline constexpr const char* kFormatValue = "torvane-dictionary-1";
+}  // namespace sqlite_format
+
+// A SQLite connection, closed when the last holder lets go of it.
+using SqliteConnection = std::shared_ptr<sqlite3>;
+
+// Opens a SQLite file read-only; the file is never created. Throws LookupError.
+SqliteConnection OpenSqliteReadOnly(const std::filesystem::path& path);
+
+// Table main of a SQLite dictionary: the file is checked when opened (table main with
+// cn and en; the recorded offset, if any, equal to this build's) and each query scans it.
+class SqliteDictionary : public DictionaryBackend {
+public:
+    explicit SqliteDictionary(const std::filesystem::path& path);
+    std::unique_ptr<EntryCursor> FindEntries(Column column, std::u16string_view encodedKeyword) override;
+
+    // The offset the file records, or nullopt for a file made without one.
+    std::optional<std::int16_t> RecordedOffset() const { return recordedOffset_; }
+
+private:
+    std::filesystem::path path_;
+    SqliteConnection db_;
+    std::optional<std::int16_t> recordedOffset_;
+};
+
+}  // namespace torvane

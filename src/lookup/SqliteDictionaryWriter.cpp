@@ -1,0 +1,88 @@
+#include "SqliteDictionaryWriter.h"
+
+#include <string>
+#include <system_error>
+
+#include <sqlite3.h>
+
+#include "LookupError.h"
+
+namespace torvane {
+namespace {
+
+void BindText(sqlite3_stmt* stmt, int index, const std::optional<std::u16string>& value) {
+    if (value)
+        sqlite3_bind_text16(stmt, index, value->data(), static_cast<int>(value->size() * 2), SQLITE_TRANSIENT);
+    else
+        sqlite3_bind_null(stmt, index);
+}
+
+}  // namespace
+
+SqliteDictionaryWriter::SqliteDictionaryWriter(std::filesystem::path target, std::int16_t offset)
+    : target_(std::move(target)) {
+    temporary_ = target_;
+    temporary_ += ".part";
+    std::error_code ec;
+    std::filesystem::remove(temporary_, ec);
+    if (sqlite3_open_v2(reinterpret_cast<const char*>(temporary_.u8string().c_str()), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, "cannot create the dictionary: " + reason);
+    }
+    Exec("PRAGMA journal_mode = OFF");
+    Exec("PRAGMA synchronous = OFF");
+    Exec("CREATE TABLE main (cn TEXT, en TEXT)");
+    Exec((std::string("CREATE TABLE ") + sqlite_format::kMetaTable + " (key TEXT PRIMARY KEY, value TEXT)").c_str());
+    Exec((std::string("INSERT INTO ") + sqlite_format::kMetaTable + " VALUES ('" + sqlite_format::kFormatKey + "', '" +
+          sqlite_format::kFormatValue + "'), ('" + sqlite_format::kOffsetKey + "', '" + std::to_string(offset) + "')")
+             .c_str());
+    Exec("BEGIN");
+    if (sqlite3_prepare_v2(db_, "INSERT INTO main (cn, en) VALUES (?1, ?2)", -1, &insert_, nullptr) != SQLITE_OK)
+        throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, sqlite3_errmsg(db_));
+}
+
+SqliteDictionaryWriter::~SqliteDictionaryWriter() {
+    sqlite3_finalize(insert_);
+    sqlite3_close(db_);
+    if (!committed_) {
+        std::error_code ec;
+        std::filesystem::remove(temporary_, ec);
+    }
+}
+
+void SqliteDictionaryWriter::Exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string reason = message ? message : "unknown failure";
+        sqlite3_free(message);
+        throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, "cannot write the dictionary: " + reason);
+    }
+}
+
+void SqliteDictionaryWriter::Add(const std::optional<std::u16string>& cn, const std::optional<std::u16string>& en) {
+    BindText(insert_, 1, cn);
+    BindText(insert_, 2, en);
+    const int rc = sqlite3_step(insert_);
+    sqlite3_reset(insert_);
+    if (rc != SQLITE_DONE)
+        throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, std::string("cannot write a row: ") + sqlite3_errmsg(db_));
+}
+
+void SqliteDictionaryWriter::Commit() {
+    Exec("COMMIT");
+    sqlite3_finalize(insert_);
+    insert_ = nullptr;
+    if (sqlite3_close(db_) != SQLITE_OK)
+        throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, "cannot close the dictionary");
+    db_ = nullptr;
+    std::error_code ec;
+    std::filesystem::rename(temporary_, target_, ec);
+    if (ec)
+        throw LookupError(LookupErrorCode::DictionaryWriteFailed, target_, "cannot move the new dictionary into place: " + ec.message());
+    committed_ = true;
+}
+
+}  // namespace torvane

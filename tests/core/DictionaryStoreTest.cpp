@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "Codec.h"
+#include "DictionaryStore.h"
+#include "LookupError.h"
+#include "ShiftOffset.h"
+#include "TempAppDir.h"
+
+namespace torvane {
+namespace {
+
+using testing::ClearRow;
+using testing::TempAppDir;
+
+const std::vector<ClearRow> kRows = {
+    {u"轴承", u"bearing"},
+    {u"滚动轴承", u"rolling bearing"},
+    {u"撇号", u"o'clock"},
+    {u"百分比", u"100% load"},
+    {u"下划线", u"snake_case"},
+    {u"方括号", u"[a-z] range"},
+    {u"反斜杠", u"back\\slash"},
+    {u"空值", std::nullopt},
+    {std::nullopt, u"orphan bearing"},
+    {u"空串", u""},
+    {u"大写", u"BEARING HOUSING"},
+};
+
+// Clear cn texts of the records found, in the order the store yields them ("NULL" for none).
+std::vector<std::u16string> FoundCn(DictionaryStore& store, Column column, std::u16string_view clearKeyword) {
+    std::vector<std::u16string> found;
+    auto cursor = store.FindEntries(column, EncodeText(clearKeyword, ShiftOffset));
+    for (; !cursor->Eof(); cursor->MoveNext()) {
+        const auto cn = cursor->FieldValue(Column::Cn);
+        EXPECT_EQ(cn, cursor->FieldValue(Column::Cn)) << "reading a field twice gives the same value";
+        found.push_back(cn ? DecodeText(*cn, ShiftOffset) : u"NULL");
+    }
+    return found;
+}
+
+struct QueryCase {
+    const char* name;
+    Column column;
+    std::u16string keyword;
+    std::vector<std::u16string> found;
+};
+
+class DictionaryStoreQueryTest : public ::testing::TestWithParam<QueryCase> {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new TempAppDir();
+        dir_->WriteDictionary(kRows);
+    }
+    static void TearDownTestSuite() { delete dir_; }
+    static TempAppDir* dir_;
+};
+TempAppDir* DictionaryStoreQueryTest::dir_ = nullptr;
+
+TEST_P(DictionaryStoreQueryTest, FindsExactlyTheRecordsHoldingTheKeyword) {
+    DictionaryStore store = DictionaryStore::Open(dir_->dictionary());
+    EXPECT_EQ(FoundCn(store, GetParam().column, GetParam().keyword), GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Semantics, DictionaryStoreQueryTest,
+    ::testing::Values(
+        QueryCase{"SubstringInNaturalOrder", Column::En, u"bearing", {u"轴承", u"滚动轴承", u"NULL", u"大写"}},
+        QueryCase{"ChineseColumn", Column::Cn, u"轴承", {u"轴承", u"滚动轴承"}},
+        QueryCase{"Apostrophe", Column::En, u"o'c", {u"撇号"}},
+        QueryCase{"PercentIsNoWildcard", Column::En, u"0% l", {u"百分比"}},
+        QueryCase{"PercentAloneMatchesOnlyPercent", Column::En, u"%", {u"百分比"}},
+        QueryCase{"UnderscoreIsNoWildcard", Column::En, u"e_c", {u"下划线"}},
+        QueryCase{"UnderscoreMatchesNoOtherCharacter", Column::En, u"g_h", {}},
+        QueryCase{"BracketIsItself", Column::En, u"[a-z]", {u"方括号"}},
+        QueryCase{"EscapeCharacterIsItself", Column::En, u"k\\s", {u"反斜杠"}},
+        QueryCase{"EncodedLettersIgnoreCase", Column::En, u"HOUSING", {u"大写"}},
+        QueryCase{"NoMatch", Column::En, u"gearbox", {}},
+        QueryCase{"EmptyKeywordMatchesEveryValueButNull", Column::En, u"",
+                  {u"轴承", u"滚动轴承", u"撇号", u"百分比", u"下划线", u"方括号", u"反斜杠", u"NULL", u"空串", u"大写"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DictionaryStoreTest, ANullInTheOtherColumnIsHandedOverAsNull) {
+    TempAppDir dir;
+    dir.WriteDictionary(kRows);
+    DictionaryStore store = DictionaryStore::Open(dir.dictionary());
+    auto cursor = store.FindEntries(Column::Cn, EncodeText(u"空值", ShiftOffset));
+    ASSERT_FALSE(cursor->Eof());
+    EXPECT_EQ(cursor->FieldValue(Column::En), std::nullopt);
+    cursor->MoveNext();
+    EXPECT_TRUE(cursor->Eof());
+}
+
+TEST(DictionaryStoreTest, EachOpenSeesTheFileAsItThenIs) {
+    TempAppDir dir;
+    dir.WriteDictionary({{u"轴", u"shaft"}});
+    {
+        DictionaryStore store = DictionaryStore::Open(dir.dictionary());
+        EXPECT_EQ(FoundCn(store, Column::En, u"shaft").size(), 1u);
+    }
+    dir.WriteDictionary({{u"轴", u"shaft"}, {u"主轴", u"main shaft"}});
+    DictionaryStore store = DictionaryStore::Open(dir.dictionary());
+    EXPECT_EQ(FoundCn(store, Column::En, u"shaft").size(), 2u);
+}
+
+void ExecSql(const std::filesystem::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+LookupErrorCode OpenFailure(const std::filesystem::path& path) {
+    try {
+        DictionaryStore::Open(path);
+    } catch (const LookupError& e) {
+        EXPECT_EQ(e.path(), path);
+        return e.code();
+    }
+    ADD_FAILURE() << "the store opened " << path;
+    return LookupErrorCode::QueryFailed;
+}
+
+TEST(DictionaryStoreTest, BadFilesGiveTypedErrorsNamingTheFile) {
+    TempAppDir dir;
+    const auto path = dir.dictionary();
+
+    EXPECT_EQ(OpenFailure(path), LookupErrorCode::DictionaryMissing);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "a missing dictionary is never created";
+
+    testing::WriteFileBytes(path, "this is a text file, not a database\n");
+    EXPECT_EQ(OpenFailure(path), LookupErrorCode::NotADictionary);
+
+    testing::WriteFileBytes(path, "");
+    EXPECT_EQ(OpenFailure(path), LookupErrorCode::NotADictionary);
+
+    std::filesystem::remove(path);
+    ExecSql(path, "CREATE TABLE words (cn TEXT, en TEXT)");
+    EXPECT_EQ(OpenFailure(path), LookupErrorCode::NoMainTable);
+
+    std::filesystem::remove(path);
+    ExecSql(path, "CREATE TABLE main (cn TEXT, english TEXT)");
+    EXPECT_EQ(OpenFailure(path), LookupErrorCode::NoColumn);
+
+    std::filesystem::remove(path);
+    dir.WriteDictionary({{u"轴", u"shaft"}}, static_cast<std::int16_t>(ShiftOffset + 3));
+    EXPECT_EQ(OpenFailure(path), LookupErrorCode::OffsetMismatch);
+}
+
+TEST(DictionaryStoreTest, ASqliteHeaderOverGarbageIsNotADictionary) {
+    TempAppDir dir;
+    dir.WriteDictionary({{u"轴", u"shaft"}});
+    std::string bytes = testing::ReadFileBytes(dir.dictionary());
+    for (std::size_t i = 100; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(0xA5);
+    testing::WriteFileBytes(dir.dictionary(), bytes);
+    EXPECT_EQ(OpenFailure(dir.dictionary()), LookupErrorCode::NotADictionary);
+}
+
+TEST(DictionaryStoreTest, AFileWithoutARecordedOffsetIsReadWithTheBuildOffset) {
+    TempAppDir dir;
+    ExecSql(dir.dictionary(), "CREATE TABLE main (id INTEGER, en TEXT, cn TEXT, note TEXT)");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.dictionary().string().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO main VALUES (7, ?1, ?2, 'other columns are ignored')", -1, &stmt, nullptr);
+    const std::u16string encodedEn = EncodeText(u"spindle", ShiftOffset), encodedCn = EncodeText(u"主轴", ShiftOffset);
+    sqlite3_bind_text16(stmt, 1, encodedEn.data(), static_cast<int>(encodedEn.size() * 2), SQLITE_STATIC);
+    sqlite3_bind_text16(stmt, 2, encodedCn.data(), static_cast<int>(encodedCn.size() * 2), SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+
+    DictionaryStore store = DictionaryStore::Open(dir.dictionary());
+    EXPECT_EQ(FoundCn(store, Column::En, u"spin"), std::vector<std::u16string>{u"主轴"});
+}
+
+}  // namespace
+}  // namespace torvane

@@ -1,0 +1,52 @@
+#include "TempAppDir.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "Codec.h"
+#include "ShiftOffset.h"
+#include "SqliteDictionaryWriter.h"
+
+namespace torvane::testing {
+
+TempAppDir::TempAppDir() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() / ("torvane-test-" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directories(path_ / "data");
+    std::filesystem::create_directories(path_ / "tmp");
+}
+
+TempAppDir::~TempAppDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path_ / "tmp", std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+void TempAppDir::WriteDictionary(const std::vector<ClearRow>& rows) const { WriteDictionary(rows, ShiftOffset); }
+
+void TempAppDir::WriteDictionary(const std::vector<ClearRow>& rows, std::int16_t offset) const {
+    auto encode = [offset](const std::optional<std::u16string>& text) -> std::optional<std::u16string> {
+        if (!text)
+            return std::nullopt;
+        return EncodeText(*text, offset);
+    };
+    SqliteDictionaryWriter writer(dictionary(), offset);
+    for (const auto& row : rows)
+        writer.Add(encode(row.cn), encode(row.en));
+    writer.Commit();
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+}  // namespace torvane::testing

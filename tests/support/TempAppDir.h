@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvane::testing {
+
+// One row of a fixture dictionary, in clear text; nullopt is a NULL.
+struct ClearRow {
+    std::optional<std::u16string> cn;
+    std::optional<std::u16string> en;
+};
+
+// A fresh application folder with data/ and tmp/, removed afterwards.
+class TempAppDir {
+public:
+    TempAppDir();
+    ~TempAppDir();
+    TempAppDir(const TempAppDir&) = delete;
+    TempAppDir& operator=(const TempAppDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path dictionary() const { return path_ / "data" / "dict.mdb"; }
+    std::filesystem::path page() const { return path_ / "tmp" / "temp.html"; }
+
+    // Writes data/dict.mdb with the rows encoded with the build's offset (or another).
+    void WriteDictionary(const std::vector<ClearRow>& rows) const;
+    void WriteDictionary(const std::vector<ClearRow>& rows, std::int16_t offset) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace torvane::testing

@@ -1,0 +1,45 @@
+#include "TsvReader.h"
+
+#include <stdexcept>
+
+#include "Command.h"
+#include "Utf.h"
+
+namespace torvane::tool {
+namespace {
+
+[[noreturn]] void Fail(const std::filesystem::path& path, std::size_t line, const std::string& reason) {
+    throw std::runtime_error(PathToUtf8(path) + ":" + std::to_string(line) + ": " + reason);
+}
+
+}  // namespace
+
+TsvReader::TsvReader(const std::filesystem::path& path) : path_(path), in_(path, std::ios::binary) {
+    if (!in_)
+        throw std::runtime_error(PathToUtf8(path) + ": cannot open the file for reading");
+}
+
+std::optional<TsvPair> TsvReader::Next() {
+    std::string text;
+    while (std::getline(in_, text)) {
+        ++line_;
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        if (line_ == 1 && text.starts_with("\xEF\xBB\xBF"))
+            text.erase(0, 3);
+        if (text.empty() || text.front() == '#')
+            continue;
+        const std::size_t tab = text.find('\t');
+        if (tab == std::string::npos || text.find('\t', tab + 1) != std::string::npos)
+            Fail(path_, line_, "expected two fields separated by one TAB");
+        TsvPair pair{line_, FromUtf8(std::string_view(text).substr(0, tab)), FromUtf8(std::string_view(text).substr(tab + 1))};
+        if (ToUtf8(pair.cn) + '\t' + ToUtf8(pair.en) != text)
+            Fail(path_, line_, "the line is not valid UTF-8");
+        return pair;
+    }
+    if (in_.bad())
+        Fail(path_, line_, "read error");
+    return std::nullopt;
+}
+
+}  // namespace torvane::tool

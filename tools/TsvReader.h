@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace torvane::tool {
+
+// One data line of a "chinese<TAB>english" file.
+struct TsvPair {
+    std::size_t line = 0;
+    std::u16string cn;
+    std::u16string en;
+};
+
+// Reads the pairs of a UTF-8 TSV file in order. Empty lines and lines starting with '#'
+// are skipped, a CR before the line end is dropped. A line that is not exactly two
+// fields or not valid UTF-8 is an error (std::runtime_error naming file and line).
+class TsvReader {
+public:
+    explicit TsvReader(const std::filesystem::path& path);
+    std::optional<TsvPair> Next();
+
+private:
+    std::filesystem::path path_;
+    std::ifstream in_;
+    std::size_t line_ = 0;
+};
+
+}  // namespace torvane::tool

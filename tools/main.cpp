@@ -1,0 +1,35 @@
+// torvane-dict: makes, checks and queries dictionary files of the program.
+#include <iostream>
+#include <map>
+
+#include "Command.h"
+#include "LookupError.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: torvane-dict COMMAND ...\n"
+    "  import ENTRIES.tsv -o DICT           make a dictionary from chinese<TAB>english lines\n"
+    "  lookup [--app-dir DIR] KEYWORD       look a keyword up as the window does, writing DIR/tmp/temp.html\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace torvane::tool;
+    const std::map<std::string, int (*)(Arguments)> commands = {
+        {"import", &RunImport},
+        {"lookup", &RunLookup},
+    };
+    if (argc < 2 || commands.find(argv[1]) == commands.end()) {
+        std::cerr << kUsage;
+        return kExitError;
+    }
+    try {
+        return commands.at(argv[1])(Arguments(argv + 2, argv + argc));
+    } catch (const UsageError& e) {
+        std::cerr << "torvane-dict: " << e.message << "\n" << kUsage;
+    } catch (const std::exception& e) {
+        std::cerr << "torvane-dict: " << e.what() << "\n";
+    }
+    return kExitError;
+}
