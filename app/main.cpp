@@ -1,0 +1,19 @@
+// torvane: the dictionary's window.
+#include <QApplication>
+#include <QIcon>
+
+#include "BrowserEngine.h"
+#include "Form1.h"
+#include "UiSettings.h"
+
+int main(int argc, char** argv) {
+    torvane::app::PrepareBrowserEngine();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral(TORVANE_APP_TITLE));
+    QApplication::setApplicationVersion(QStringLiteral(TORVANE_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/torvane.png")));
+
+    auto* window = new torvane::ui::Form1(QApplication::applicationDirPath().toStdU16String());
+    window->show();
+    return QApplication::exec();
+}

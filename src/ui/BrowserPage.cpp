@@ -1,0 +1,42 @@
+#include "BrowserPage.h"
+
+#include <QWebEngineProfile>
+
+namespace torvane::ui {
+namespace {
+
+// Stands in for the window a page asked for: takes the first address it is sent to,
+// reports it and goes away, without loading anything.
+class NewWindowCatcher : public QWebEnginePage {
+public:
+    NewWindowCatcher(QWebEngineProfile* profile, BrowserPage* opener) : QWebEnginePage(profile, opener), opener_(opener) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+        if (!reported_) {
+            reported_ = true;
+            emit opener_->newWindowRequested(url);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    BrowserPage* opener_;
+    bool reported_ = false;
+};
+
+}  // namespace
+
+BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+
+bool BrowserPage::IsBrowsable(const QUrl& url) {
+    static const QStringList schemes = {"http", "https", "file", "data", "about"};
+    return schemes.contains(url.scheme().toLower());
+}
+
+bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) { return IsBrowsable(url); }
+
+QWebEnginePage* BrowserPage::createWindow(WebWindowType) { return new NewWindowCatcher(profile(), this); }
+
+}  // namespace torvane::ui

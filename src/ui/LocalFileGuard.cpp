@@ -1,0 +1,33 @@
+#include "LocalFileGuard.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace torvane::ui {
+namespace {
+
+// The canonical form when the file exists, otherwise the cleaned absolute path: either
+// way no "..", and links resolved where there is something to resolve.
+QString Resolved(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
+}
+
+}  // namespace
+
+LocalFileGuard::LocalFileGuard(const QString& allowedFolder, QObject* parent)
+    : QWebEngineUrlRequestInterceptor(parent), allowedFolder_(Resolved(allowedFolder)) {}
+
+bool LocalFileGuard::Allows(const QUrl& url) const {
+    if (!url.isLocalFile())
+        return url.scheme().compare(QStringLiteral("file"), Qt::CaseInsensitive) != 0;
+    const QString path = Resolved(url.toLocalFile());
+    return path.startsWith(allowedFolder_ + u'/');
+}
+
+void LocalFileGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
+    if (!Allows(info.requestUrl()))
+        info.block(true);
+}
+
+}  // namespace torvane::ui

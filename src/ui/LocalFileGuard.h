@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QWebEngineUrlRequestInterceptor>
+
+namespace torvane::ui {
+
+// Lets the browser read local files inside one folder only (the page folder tmp/):
+// a page there draws its own images, but no page reaches any other local file.
+class LocalFileGuard : public QWebEngineUrlRequestInterceptor {
+    Q_OBJECT
+public:
+    LocalFileGuard(const QString& allowedFolder, QObject* parent = nullptr);
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+
+    bool Allows(const QUrl& url) const;
+
+private:
+    QString allowedFolder_;  // canonical, without trailing separator
+};
+
+}  // namespace torvane::ui

@@ -1,0 +1,410 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "Form1.h"
+#include "Lookup.h"
+#include "LocalFileGuard.h"
+#include "LoopbackServer.h"
+#include "ResultPage.h"
+#include "RightBrowser.h"
+#include "Screenshots.h"
+#include "TempAppDir.h"
+#include "UiTestMain.h"
+#include "WebLookups.h"
+
+using namespace torvane;
+using namespace torvane::ui;
+
+namespace {
+
+constexpr int kLoadTimeout = 20000;
+
+QUrl FileUrl(const std::filesystem::path& path) { return QUrl::fromLocalFile(QString::fromStdU16String(path.u16string())); }
+
+void CopyAssets(const std::filesystem::path& appDir) {
+    std::filesystem::copy(TORVANE_ASSETS_DIR "/tmp", appDir / "tmp",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testing::TempAppDir> dir_;
+    std::unique_ptr<testing::LoopbackServer> server_;
+    QPointer<Form1> form_;
+
+    WebHosts Hosts() const {
+        const QString host = server_->Host();
+        return WebHosts{host, host, host, host};
+    }
+
+    void WaitForUrl(const QUrl& url) { QTRY_COMPARE_WITH_TIMEOUT(form_->RightBrowser->url(), url, kLoadTimeout); }
+
+    // The body text of the page on screen, as the browser answers it.
+    QString BodyText() {
+        auto body = std::make_shared<std::optional<QString>>();
+        form_->RightBrowser->ReadBodyText([body](const QString& read, quint64) { *body = read; });
+        QTest::qWaitFor([&body] { return body->has_value(); }, kLoadTimeout);
+        return body->value_or(QString());
+    }
+
+    // Waits until the page on screen has text in its body.
+    void WaitForBody(const QString& text) { QTRY_VERIFY_WITH_TIMEOUT(BodyText().contains(text), kLoadTimeout); }
+
+    void TypeKeyword(const QString& text) {
+        form_->KeyWord->setFocus();
+        form_->KeyWord->setText(text);
+    }
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<testing::TempAppDir>();
+        dir_->WriteDictionary({{u"轴承", u"bearing"}, {u"滚动轴承", u"rolling bearing"}, {u"主轴", u"spindle"},
+                               {u"方位角", u"bearing angle"}});
+        CopyAssets(dir_->path());
+        server_ = std::make_unique<testing::LoopbackServer>();
+        server_->SetReply(QStringLiteral("/dict/"), {200, QByteArray("<html><body>欢迎 online welcome</body></html>")});
+        form_ = new Form1(dir_->path(), Hosts());
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_));
+        WaitForUrl(QUrl(server_->Host() + QStringLiteral("/dict/?ver=qtl10")));
+    }
+
+    void cleanup() {
+        delete form_;
+        server_.reset();
+        dir_.reset();
+    }
+
+    void startUpShowsTheWelcomePageInTheDesignedWindow() {
+        QCOMPARE(form_->GetSrcSta->text(), QStringLiteral("INIT"));
+        QCOMPARE(server_->Targets().value(0), QStringLiteral("/dict/?ver=qtl10"));
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Torvane"));
+        QCOMPARE(form_->width(), 794);
+        QCOMPARE(form_->frameGeometry().height(), 8385 / 15);
+        QCOMPARE(form_->minimumSize(), form_->maximumSize());
+        QVERIFY(!(form_->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form_->focusWidget(), form_->KeyWord);
+        QVERIFY(form_->LocalResult->text().isEmpty());
+        // The template boxes and the new-word box lie below the visible area.
+        const int visibleBottom = form_->centralWidget()->mapTo(form_, QPoint(0, 0)).y() + form_->centralWidget()->height();
+        QVERIFY(form_->PostNewWord->mapTo(form_, QPoint(0, 0)).y() >= form_->height());
+        QVERIFY(visibleBottom <= form_->height());
+        QVERIFY(form_->HeadText->isHidden() && form_->EndText->isHidden());
+    }
+
+    void controlsStandWhereTheyWereDesigned_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("QueryLabel") << "QueryLabel" << QRect(8, 3, 65, 17) << "本地查询：";
+        QTest::newRow("KeyWord") << "KeyWord" << QRect(72, 3, 137, 21) << "";
+        QTest::newRow("Command1") << "Command1" << QRect(216, 0, 49, 25) << "查询";
+        QTest::newRow("Command2") << "Command2" << QRect(280, 0, 65, 25) << "词霸查询";
+        QTest::newRow("Command3") << "Command3" << QRect(360, 0, 65, 25) << "谷歌查询";
+        QTest::newRow("Command4") << "Command4" << QRect(440, 0, 65, 25) << "百度搜索";
+        QTest::newRow("Command5") << "Command5" << QRect(696, 0, 81, 25) << "返回欢迎页";
+        QTest::newRow("RightBrowser") << "RightBrowser" << QRect(0, 32, 801, 476) << "";
+        QTest::newRow("GetSrcSta") << "GetSrcSta" << QRect(24, 32, 49, 25) << "INIT";
+        QTest::newRow("BaikeResult") << "BaikeResult" << QRect(96, 32, 49, 25) << "";
+        QTest::newRow("LocalResult") << "LocalResult" << QRect(160, 32, 89, 25) << "";
+        QTest::newRow("HeadText") << "HeadText" << QRect(0, 552, 793, 25) << "";
+        QTest::newRow("EndText") << "EndText" << QRect(0, 576, 793, 33) << "";
+        QTest::newRow("PostNewWord") << "PostNewWord" << QRect(8, 616, 689, 33) << "";
+    }
+
+    void controlsStandWhereTheyWereDesigned() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QWidget* widget = form_->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), geometry);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QCOMPARE(label->text(), text);
+        if (auto* button = qobject_cast<QPushButton*>(widget))
+            QCOMPARE(button->text(), text);
+    }
+
+    void keyWordUsesSongTiAndTheMenuHasOneItem() {
+        QCOMPARE(form_->KeyWord->font().family(), QStringLiteral("宋体"));
+        QCOMPARE(form_->KeyWord->font().pointSizeF(), 10.5);
+        QCOMPARE(form_->menuBar()->actions().size(), 1);
+        QCOMPARE(form_->about->text(), QStringLiteral("关于"));
+        QVERIFY(!form_->about->menu());
+    }
+
+    void tabOrderRunsThroughTheControls() {
+        const QList<QWidget*> expected = {form_->KeyWord, form_->RightBrowser, form_->Command1, form_->Command2,
+                                          form_->Command3, form_->Command4, form_->Command5, form_->PostNewWord};
+        QList<QWidget*> chain;
+        QWidget* widget = form_->KeyWord;
+        do {
+            if (expected.contains(widget) && !chain.contains(widget))
+                chain << widget;
+            widget = widget->nextInFocusChain();
+        } while (widget != form_->KeyWord);
+        QCOMPARE(chain, expected);
+        for (QWidget* w : std::initializer_list<QWidget*>{form_->QueryLabel, form_->GetSrcSta, form_->LocalResult, form_->HeadText})
+            QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+    }
+
+    void enterAndTheButtonRunTheLookup_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("button") << 0 << 0;
+    }
+
+    void enterAndTheButtonRunTheLookup() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TypeKeyword(QStringLiteral("bearing"));
+        if (key)
+            QTest::keyClick(form_->KeyWord, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        else
+            QTest::mouseClick(form_->Command1, Qt::LeftButton);
+        QCOMPARE(form_->LocalResult->text(), QStringLiteral("YES"));
+        QCOMPARE(form_->KeyWord->text(), QStringLiteral("bearing"));  // no carriage return in the box
+        WaitForUrl(FileUrl(dir_->page()));
+    }
+
+    void aLookupThatFindsNothingShowsNoAndThePage() {
+        TypeKeyword(QStringLiteral("gearbox"));
+        QTest::keyClick(form_->KeyWord, Qt::Key_Return);
+        QCOMPARE(form_->LocalResult->text(), QStringLiteral("NO"));
+        WaitForUrl(FileUrl(dir_->page()));
+    }
+
+    void theWindowWritesThePageOfItsTemplatesByteForByte() {
+        TypeKeyword(QStringLiteral("bearing"));
+        QTest::keyClick(form_->KeyWord, Qt::Key_Return);
+        const std::string fromWindow = testing::ReadFileBytes(dir_->page());
+        RunLocalLookup(u"bearing", DefaultPageTemplates(), dir_->path());
+        QCOMPARE(fromWindow, testing::ReadFileBytes(dir_->page()));
+    }
+
+    void whatIsTypedIntoPostNewWordIsTheNextNewWordLink() {
+        form_->PostNewWord->setText(QStringLiteral("<a href=\"x\">提交</a>"));
+        TypeKeyword(QStringLiteral("gearbox"));
+        QTest::keyClick(form_->KeyWord, Qt::Key_Return);
+        const std::string page = testing::ReadFileBytes(dir_->page());
+        QVERIFY(page.find("\r\n<a href=\"x\">\xCC\xE1\xBD\xBB</a>\r\n<!DOCTYPE") != std::string::npos);
+    }
+
+    void tooShortKeywordsChangeNothing_data() {
+        QTest::addColumn<QString>("keyword");
+        QTest::newRow("empty") << "";
+        QTest::newRow("one Chinese character") << "轴";
+        QTest::newRow("one letter") << "b";
+    }
+
+    void tooShortKeywordsChangeNothing() {
+        QFETCH(QString, keyword);
+        TypeKeyword(QStringLiteral("bearing"));
+        QTest::keyClick(form_->KeyWord, Qt::Key_Return);
+        WaitForUrl(FileUrl(dir_->page()));
+        TypeKeyword(QStringLiteral("gearbox"));
+        std::filesystem::remove(dir_->page());
+        TypeKeyword(keyword);
+        QTest::keyClick(form_->KeyWord, Qt::Key_Return);
+        QCOMPARE(form_->LocalResult->text(), QStringLiteral("YES"));
+        QVERIFY(!std::filesystem::exists(dir_->page()));
+        QCOMPARE(form_->RightBrowser->url(), FileUrl(dir_->page()));
+    }
+
+    void escapeEmptiesTheBoxAndNothingElse() {
+        TypeKeyword(QStringLiteral("bearing"));
+        QTest::keyClick(form_->KeyWord, Qt::Key_Return);
+        WaitForUrl(FileUrl(dir_->page()));
+        TypeKeyword(QStringLiteral("spindle"));
+        QTest::keyClick(form_->KeyWord, Qt::Key_Escape);
+        QCOMPARE(form_->KeyWord->text(), QString());
+        QCOMPARE(form_->LocalResult->text(), QStringLiteral("YES"));
+        QCOMPARE(form_->RightBrowser->url(), FileUrl(dir_->page()));
+    }
+
+    void aFailedLookupSaysWhatFailedAndKeepsTheWindowUsable() {
+        std::filesystem::remove(dir_->dictionary());
+        const QUrl shown = form_->RightBrowser->url();
+        TypeKeyword(QStringLiteral("bearing"));
+        QTest::keyClick(form_->KeyWord, Qt::Key_Return);
+        QMessageBox* box = form_->errorBox();
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QVERIFY(box->text().contains(QStringLiteral("找不到词典文件")));
+        QVERIFY(box->text().contains(QStringLiteral("dict.mdb")));
+        testing::SaveScreenshot(QStringLiteral("main-window-missing-dictionary"));
+        QVERIFY(form_->LocalResult->text().isEmpty());
+        QCOMPARE(form_->RightBrowser->url(), shown);
+        box->accept();
+
+        dir_->WriteDictionary({{u"轴承", u"bearing"}});
+        QTest::keyClick(form_->KeyWord, Qt::Key_Return);
+        QCOMPARE(form_->LocalResult->text(), QStringLiteral("YES"));
+    }
+
+    void anUnwritablePageIsReportedToo() {
+        std::filesystem::remove_all(dir_->path() / "tmp");
+        TypeKeyword(QStringLiteral("bearing"));
+        QTest::keyClick(form_->KeyWord, Qt::Key_Return);
+        QVERIFY(form_->errorBox());
+        QVERIFY(form_->errorBox()->text().contains(QStringLiteral("找不到结果页所在的目录")));
+        QVERIFY(form_->LocalResult->text().isEmpty());
+    }
+
+    void theResultPageShowsChineseAndEnglish() {
+        TypeKeyword(QStringLiteral("bearing"));
+        QTest::keyClick(form_->KeyWord, Qt::Key_Return);
+        WaitForUrl(FileUrl(dir_->page()));
+        WaitForBody(QStringLiteral("bearing:轴承"));
+        const QString body = BodyText();
+        QVERIFY(body.contains(QStringLiteral("查询结果")));
+        QVERIFY(body.indexOf(QStringLiteral("bearing:轴承")) < body.indexOf(QStringLiteral("rolling bearing:滚动轴承")));
+        QTest::qWait(500);  // let the icons paint before the picture is taken
+        testing::SaveScreenshot(QStringLiteral("main-window-bearing"));
+    }
+
+    void onlineLookupsSendTheKeywordAsTyped_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("ciba trims spaces") << 2 << "  bearing  " << "/index.php?module=widget&act=index&uid=29466&sid=0&s=bearing";
+        QTest::newRow("ciba empty") << 2 << "" << "/index.php?module=widget&act=index&uid=29466&sid=0&s=";
+        QTest::newRow("ciba Chinese") << 2 << "轴承" << "/index.php?module=widget&act=index&uid=29466&sid=0&s=%E8%BD%B4%E6%89%BF";
+        QTest::newRow("ciba ampersand and hash") << 2 << "a&b#c" << "/index.php?module=widget&act=index&uid=29466&sid=0&s=a&b";
+        QTest::newRow("google ignores the keyword") << 3 << "bearing" << "/translate_t";
+        QTest::newRow("baidu keeps spaces") << 4 << " ball bearing " << "/s?wd=%20ball%20bearing%20";
+        QTest::newRow("baidu empty") << 4 << "" << "/s?wd=";
+        QTest::newRow("baidu ampersand and hash") << 4 << "x&y=1#frag" << "/s?wd=x&y=1";
+        QTest::newRow("welcome again") << 5 << "bearing" << "/dict/?ver=qtl10";
+    }
+
+    void onlineLookupsSendTheKeywordAsTyped() {
+        QFETCH(int, button);
+        QFETCH(QString, keyword);
+        QFETCH(QString, target);
+        server_->ClearTargets();
+        TypeKeyword(keyword);
+        QPushButton* buttons[] = {nullptr, form_->Command1, form_->Command2, form_->Command3, form_->Command4, form_->Command5};
+        QTest::mouseClick(buttons[button], Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!server_->Targets().isEmpty(), kLoadTimeout);
+        QCOMPARE(server_->Targets().first(), target);
+        QCOMPARE(form_->KeyWord->text(), keyword);
+    }
+
+    void pagesThatCannotBeFoundFallBackToTheLocalWelcomePage_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("page holding the phrase") << "/phrase";
+        QTest::newRow("HTTP 404") << "/missing";
+        QTest::newRow("HTTP 410") << "/gone";
+        QTest::newRow("unreachable host") << "http://127.0.0.1:9/nothing";
+    }
+
+    void pagesThatCannotBeFoundFallBackToTheLocalWelcomePage() {
+        QFETCH(QString, address);
+        server_->SetReply(QStringLiteral("/phrase"), {200, QByteArray("<html><body>搜索结果：无法找到该页</body></html>")});
+        server_->SetReply(QStringLiteral("/missing"), {404, QByteArray("<html><body>no such page</body></html>")});
+        server_->SetReply(QStringLiteral("/gone"), {410, QByteArray("<html><body>gone</body></html>")});
+        QList<QUrl> completed;
+        connect(form_->RightBrowser, &RightBrowser::DocumentComplete, this,
+                [&completed, this] { completed << form_->RightBrowser->url(); });
+        form_->webLookups()->NavigateTo(address.startsWith(u'/') ? server_->Host() + address : address);
+        const QUrl welcome = FileUrl(dir_->path() / "tmp" / "welcome.html");
+        QTRY_VERIFY_WITH_TIMEOUT(!completed.isEmpty() && completed.last() == welcome, kLoadTimeout);
+        const qsizetype settled = completed.size();
+        QTest::qWait(1000);
+        QCOMPARE(completed.size(), settled);
+        QCOMPARE(form_->RightBrowser->url(), welcome);
+        QVERIFY(BodyText().contains(QStringLiteral("欢迎使用 Torvane")));
+        disconnect(form_->RightBrowser, &RightBrowser::DocumentComplete, this, nullptr);
+    }
+
+    void aMissingLocalWelcomePageDoesNotMakeTheFallbackRepeat() {
+        std::filesystem::remove(dir_->path() / "tmp" / "welcome.html");
+        QSignalSpy completions(form_->RightBrowser, &RightBrowser::DocumentComplete);
+        form_->webLookups()->NavigateTo(QStringLiteral("http://127.0.0.1:9/nothing"));
+        QTRY_COMPARE_WITH_TIMEOUT(completions.count(), 2, kLoadTimeout);  // the error page, then the one for the fallback
+        QTest::qWait(2000);
+        QCOMPARE(completions.count(), 2);
+        const QString body = BodyText();
+        QVERIFY(body.contains(WebLookups::kNotFoundPhrase));
+        QVERIFY(body.contains(QStringLiteral("welcome.html")));
+    }
+
+    void aBodyTextOfAnEarlierPageIsIgnored() {
+        // A page that says the phrase, immediately followed by the result page: the
+        // answer about the first must not send the browser away from the second.
+        server_->SetReply(QStringLiteral("/phrase"), {200, QByteArray("<html><body>无法找到该页</body></html>")});
+        form_->webLookups()->NavigateTo(server_->Host() + QStringLiteral("/phrase"));
+        QSignalSpy completions(form_->RightBrowser, &RightBrowser::DocumentComplete);
+        QTRY_COMPARE_WITH_TIMEOUT(completions.count(), 1, kLoadTimeout);
+        TypeKeyword(QStringLiteral("bearing"));
+        QTest::keyClick(form_->KeyWord, Qt::Key_Return);  // at once, before the body text arrives
+        WaitForUrl(FileUrl(dir_->page()));
+        QTest::qWait(1500);
+        QCOMPARE(form_->RightBrowser->url(), FileUrl(dir_->page()));
+    }
+
+    void localFilesOutsideThePageFolderAreBlocked_data() {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("result page") << "tmp/temp.html" << true;
+        QTest::newRow("its icon") << "tmp/images/result.png" << true;
+        QTest::newRow("dictionary") << "data/dict.mdb" << false;
+        QTest::newRow("climbing out") << "tmp/../data/dict.mdb" << false;
+        QTest::newRow("a sibling named like the folder") << "tmpx/page.html" << false;
+    }
+
+    void localFilesOutsideThePageFolderAreBlocked() {
+        QFETCH(QString, relative);
+        QFETCH(bool, allowed);
+        const QString root = QString::fromStdU16String(dir_->path().u16string());
+        LocalFileGuard guard(root + QStringLiteral("/tmp"));
+        QCOMPARE(guard.Allows(QUrl::fromLocalFile(root + u'/' + relative)), allowed);
+        QVERIFY(!guard.Allows(QUrl::fromLocalFile(QStringLiteral("/etc/passwd"))));
+        QVERIFY(guard.Allows(QUrl(QStringLiteral("http://127.0.0.1/"))));
+    }
+
+    void aNewWindowRequestGoesToTheDefaultBrowser() {
+        QList<QUrl> handed;
+        form_->RightBrowser->SetNewWindowHandler([&handed](const QUrl& url) { handed << url; });
+        TypeKeyword(QStringLiteral("gearbox"));
+        QTest::keyClick(form_->KeyWord, Qt::Key_Return);
+        WaitForUrl(FileUrl(dir_->page()));
+        WaitForBody(QStringLiteral("点击提交生词"));
+        // Click the new-word link (target _blank) with the mouse, as a user would.
+        auto box = std::make_shared<QRect>();
+        form_->RightBrowser->page()->runJavaScript(
+            QStringLiteral("(function(){var r=document.links[0].getBoundingClientRect();return [r.left,r.top,r.width,r.height];})()"),
+            [box](const QVariant& v) {
+                const QVariantList r = v.toList();
+                if (r.size() == 4)
+                    *box = QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+            });
+        QTRY_VERIFY(box->isValid());
+        QWidget* surface = form_->RightBrowser->focusProxy();
+        QVERIFY(surface);
+        QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, box->center());
+        QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 1, kLoadTimeout);
+        QVERIFY(handed.first().toString().endsWith(QStringLiteral("/dz/forum-132-1.html")));
+        QCOMPARE(form_->RightBrowser->url(), FileUrl(dir_->page()));
+    }
+};
+
+TORVANE_UI_TEST_MAIN(Form1Test)
+#include "Form1Test.moc"
