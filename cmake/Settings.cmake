@@ -5,7 +5,7 @@ set(TORVANE_APP_TITLE "Torvane" CACHE STRING "Application title")
 
 # Offset by which every stored dictionary text is shifted (signed 16-bit). See
 # docs in src/lookup/ShiftOffset.h for how the value was chosen.
-set(TORVANE_SHIFT_OFFSET "1" CACHE STRING "Shift offset of the stored dictionary texts")
+set(TORVANE_SHIFT_OFFSET "-1" CACHE STRING "Shift offset of the stored dictionary texts")
 
 # Scheme and host of the links inside the result page.
 set(TORVANE_SITE_URL "http://www.torvane.cn" CACHE STRING "The maker's web site (forum and acknowledgements)")

@@ -29,7 +29,11 @@ std::string PathToUtf8(const std::filesystem::path& path);
 // The folder that holds this program.
 std::filesystem::path ExecutableDirectory();
 
+int RunBuild(Arguments args);
+int RunExport(Arguments args);
 int RunImport(Arguments args);
 int RunLookup(Arguments args);
+int RunOffsets(Arguments args);
+int RunVerify(Arguments args);
 
 }  // namespace torvane::tool

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "Column.h"
@@ -14,6 +17,10 @@ class DictionaryBackend {
 public:
     virtual ~DictionaryBackend() = default;
     virtual std::unique_ptr<EntryCursor> FindEntries(Column column, std::u16string_view encodedKeyword) = 0;
+    virtual std::unique_ptr<EntryCursor> AllEntries() = 0;
+    // The shift offset the file records, or nullopt for a file that records none.
+    virtual std::optional<std::int16_t> RecordedOffset() const = 0;
+    virtual std::string FormatName() const = 0;
 };
 
 // Read access to the dictionary file of one lookup. Every match is a record of table
@@ -30,6 +37,11 @@ public:
     std::unique_ptr<EntryCursor> FindEntries(Column column, std::u16string_view encodedKeyword) {
         return backend_->FindEntries(column, encodedKeyword);
     }
+
+    // Every record of table main, NULLs included, in natural order (for the tool).
+    std::unique_ptr<EntryCursor> AllEntries() { return backend_->AllEntries(); }
+    std::optional<std::int16_t> RecordedOffset() const { return backend_->RecordedOffset(); }
+    std::string FormatName() const { return backend_->FormatName(); }
 
 private:
     explicit DictionaryStore(std::unique_ptr<DictionaryBackend> backend) : backend_(std::move(backend)) {}

@@ -98,6 +98,15 @@ bool HasTable(const std::filesystem::path& path, sqlite3* db, const char* name) 
     return Step(path, db, stmt.get());
 }
 
+std::optional<std::string> MetaValue(const std::filesystem::path& path, sqlite3* db, const char* key) {
+    Statement meta = Prepare(path, db, std::string("SELECT value FROM ") + sqlite_format::kMetaTable + " WHERE key = ?1");
+    sqlite3_bind_text(meta.get(), 1, key, -1, SQLITE_STATIC);
+    if (!Step(path, db, meta.get()))
+        return std::nullopt;
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(meta.get(), 0));
+    return std::string(text ? text : "");
+}
+
 }  // namespace
 
 SqliteConnection OpenSqliteReadOnly(const std::filesystem::path& path) {
@@ -128,11 +137,9 @@ SqliteDictionary::SqliteDictionary(const std::filesystem::path& path) : path_(pa
                           std::string("table 'main' has no column '") + (hasCn ? "en" : "cn") + "'");
 
     if (HasTable(path_, db, sqlite_format::kMetaTable)) {
-        Statement meta = Prepare(path_, db, std::string("SELECT value FROM ") + sqlite_format::kMetaTable + " WHERE key = ?1");
-        sqlite3_bind_text(meta.get(), 1, sqlite_format::kOffsetKey, -1, SQLITE_STATIC);
-        if (Step(path_, db, meta.get())) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(meta.get(), 0));
-            const std::string value = text ? text : "";
+        ours_ = MetaValue(path_, db, sqlite_format::kFormatKey) == std::optional<std::string>(sqlite_format::kFormatValue);
+        if (const std::optional<std::string> recorded = MetaValue(path_, db, sqlite_format::kOffsetKey)) {
+            const std::string& value = *recorded;
             int offset = 0;
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), offset);
             if (ec != std::errc() || end != value.data() + value.size() || offset < -32768 || offset > 32767)
@@ -154,6 +161,19 @@ std::unique_ptr<EntryCursor> SqliteDictionary::FindEntries(Column column, std::u
     const std::u16string pattern = ContainsPattern(encodedKeyword);
     sqlite3_bind_text16(stmt.get(), 1, pattern.data(), static_cast<int>(pattern.size() * 2), SQLITE_TRANSIENT);
     return std::make_unique<SqliteCursor>(path_, db_, std::move(stmt));
+}
+
+}  // namespace torvane
+
+namespace torvane {
+
+std::unique_ptr<EntryCursor> SqliteDictionary::AllEntries() {
+    Statement stmt = Prepare(path_, db_.get(), "SELECT cn, en FROM main.\"main\" ORDER BY rowid");
+    return std::make_unique<SqliteCursor>(path_, db_, std::move(stmt));
+}
+
+std::string SqliteDictionary::FormatName() const {
+    return ours_ ? "SQLite dictionary (Torvane format)" : "SQLite database with table main";
 }
 
 }  // namespace torvane

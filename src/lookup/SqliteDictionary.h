@@ -30,14 +30,15 @@ class SqliteDictionary : public DictionaryBackend {
 public:
     explicit SqliteDictionary(const std::filesystem::path& path);
     std::unique_ptr<EntryCursor> FindEntries(Column column, std::u16string_view encodedKeyword) override;
-
-    // The offset the file records, or nullopt for a file made without one.
-    std::optional<std::int16_t> RecordedOffset() const { return recordedOffset_; }
+    std::unique_ptr<EntryCursor> AllEntries() override;
+    std::optional<std::int16_t> RecordedOffset() const override { return recordedOffset_; }
+    std::string FormatName() const override;
 
 private:
     std::filesystem::path path_;
     SqliteConnection db_;
     std::optional<std::int16_t> recordedOffset_;
+    bool ours_ = false;  // made by our writer (it records its format)
 };
 
 }  // namespace torvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace torvane::tool {
+
+// Why a sense of CC-CEDICT is no English term for its headword.
+enum class SenseVerdict { Term, VariantNote, CrossReference, Surname };
+
+// Classifies one sense as it stands: "variant of ...", "old variant of ...",
+// "erhua variant of ..." are variant notes; "see ...", "see also ...", "used in ...",
+// "also written ...", "abbr. for ..." point to another entry; "surname Wang" alone is a
+// surname sense. Everything else is a term.
+SenseVerdict ClassifySense(std::string_view sense);
+const char* VerdictName(SenseVerdict verdict);
+
+// Reads the all.js file of the cc-cedict package ("export default {"all": [[traditional,
+// simplified, pinyin, senses, variants, classifiers], ...], ...}", senses one string or
+// an array) and hands every (simplified headword, sense) to the visitor in source order.
+// Throws std::runtime_error naming the file when it is not of that shape.
+struct CedictCounts {
+    std::size_t headwords = 0;
+    std::size_t senses = 0;
+};
+CedictCounts ReadCedict(const std::filesystem::path& allJs,
+                        const std::function<void(const std::string& simplified, const std::string& sense)>& visit);
+
+}  // namespace torvane::tool

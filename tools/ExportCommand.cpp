@@ -1,0 +1,58 @@
+// torvane-dict export DICT -o ENTRIES.tsv
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "Codec.h"
+#include "Command.h"
+#include "DictionaryStore.h"
+#include "ShiftOffset.h"
+#include "Utf.h"
+
+namespace torvane::tool {
+namespace {
+
+// A NULL exports as the empty text. A value holding a TAB or a line end would break the
+// line format, so it stops the export instead of being written damaged.
+std::string ClearField(const std::optional<std::u16string>& stored, std::size_t row) {
+    const std::string clear = stored ? ToUtf8(DecodeText(*stored, ShiftOffset)) : std::string();
+    if (clear.find_first_of("\t\r\n") != std::string::npos)
+        throw std::runtime_error("row " + std::to_string(row) + " holds a TAB or a line end, which a TSV line cannot carry");
+    return clear;
+}
+
+}  // namespace
+
+int RunExport(Arguments args) {
+    const std::string output = TakeOption(args, "-o");
+    if (output.empty())
+        throw UsageError{"export needs -o FILE"};
+    const std::filesystem::path input = PathFromUtf8(TakeSinglePositional(args, "dictionary"));
+    DictionaryStore store = DictionaryStore::Open(input);
+
+    const std::filesystem::path target = PathFromUtf8(output);
+    std::filesystem::path temporary = target;
+    temporary += ".part";
+    std::size_t rows = 0;
+    try {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            throw std::runtime_error(PathToUtf8(temporary) + ": cannot be written");
+        for (auto cursor = store.AllEntries(); !cursor->Eof(); cursor->MoveNext()) {
+            ++rows;
+            out << ClearField(cursor->FieldValue(Column::Cn), rows) << '\t' << ClearField(cursor->FieldValue(Column::En), rows) << '\n';
+        }
+        out.close();
+        if (!out)
+            throw std::runtime_error(PathToUtf8(temporary) + ": write failed");
+        std::filesystem::rename(temporary, target);
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove(temporary, ec);
+        throw;
+    }
+    std::cout << "exported " << rows << " rows to " << output << "\n";
+    return kExitOk;
+}
+
+}  // namespace torvane::tool

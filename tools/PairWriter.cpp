@@ -1,0 +1,19 @@
+#include "PairWriter.h"
+
+#include "Codec.h"
+
+namespace torvane::tool {
+
+PairWriter::PairWriter(const std::filesystem::path& target, std::int16_t offset) : offset_(offset), writer_(target, offset) {}
+
+bool PairWriter::Add(const std::u16string& cn, const std::u16string& en) {
+    if (!SurvivesEncoding(cn, offset_) || !SurvivesEncoding(en, offset_)) {
+        ++damaged_;
+        return false;
+    }
+    writer_.Add(EncodeText(cn, offset_), EncodeText(en, offset_));
+    ++written_;
+    return true;
+}
+
+}  // namespace torvane::tool

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "SqliteDictionaryWriter.h"
+
+namespace torvane::tool {
+
+// Encodes clear pairs and writes them to a new dictionary. A pair whose text would not
+// come back whole from its stored form is left out and counted, never stored damaged.
+class PairWriter {
+public:
+    PairWriter(const std::filesystem::path& target, std::int16_t offset);
+
+    // True when the pair was written.
+    bool Add(const std::u16string& cn, const std::u16string& en);
+    void Commit() { writer_.Commit(); }
+
+    std::size_t Written() const { return written_; }
+    std::size_t Damaged() const { return damaged_; }
+
+private:
+    std::int16_t offset_;
+    SqliteDictionaryWriter writer_;
+    std::size_t written_ = 0;
+    std::size_t damaged_ = 0;
+};
+
+}  // namespace torvane::tool
