@@ -17,7 +17,7 @@ packages=(
   libsqlite3-dev libicu-dev nlohmann-json3-dev mdbtools-dev mdbtools
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdg-utils
+  xvfb xauth xdg-utils sqlite3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -24,19 +24,11 @@ SenseVerdict ClassifySense(std::string_view sense) {
     for (const std::string_view prefix : {"see ", "used in ", "also written ", "abbr. for ", "same as "})
         if (StartsWith(sense, prefix))
             return SenseVerdict::CrossReference;
+    if (StartsWith(sense, "CL:"))
+        return SenseVerdict::ClassifierNote;
     if (std::regex_match(sense.begin(), sense.end(), surname))
         return SenseVerdict::Surname;
     return SenseVerdict::Term;
-}
-
-const char* VerdictName(SenseVerdict verdict) {
-    switch (verdict) {
-    case SenseVerdict::Term: return "term";
-    case SenseVerdict::VariantNote: return "variant note";
-    case SenseVerdict::CrossReference: return "cross-reference";
-    case SenseVerdict::Surname: return "bare surname";
-    }
-    return "?";
 }
 
 CedictCounts ReadCedict(const std::filesystem::path& allJs,

@@ -8,14 +8,13 @@
 namespace torvane::tool {
 
 // Why a sense of CC-CEDICT is no English term for its headword.
-enum class SenseVerdict { Term, VariantNote, CrossReference, Surname };
+enum class SenseVerdict { Term, VariantNote, CrossReference, ClassifierNote, Surname };
 
 // Classifies one sense as it stands: "variant of ...", "old variant of ...",
 // "erhua variant of ..." are variant notes; "see ...", "see also ...", "used in ...",
-// "also written ...", "abbr. for ..." point to another entry; "surname Wang" alone is a
-// surname sense. Everything else is a term.
+// "also written ...", "abbr. for ..." point to another entry; "CL:..." names the
+// measure words; "surname Wang" alone is a surname sense. Everything else is a term.
 SenseVerdict ClassifySense(std::string_view sense);
-const char* VerdictName(SenseVerdict verdict);
 
 // Reads the all.js file of the cc-cedict package ("export default {"all": [[traditional,
 // simplified, pinyin, senses, variants, classifiers], ...], ...}", senses one string or

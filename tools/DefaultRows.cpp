@@ -38,7 +38,8 @@ void DefaultRowsReport::Print(std::ostream& out) const {
     out << "glossary: " << glossaryFiles << " files, " << glossaryPairs << " pairs, " << glossaryDuplicates
         << " duplicates left out\n";
     out << "CC-CEDICT: " << cedictHeadwords << " headwords, " << cedictSenses << " senses; left out: " << variantNotes
-        << " variant notes, " << crossReferences << " cross-references, " << surnames << " bare surnames, " << cedictDuplicates
+        << " variant notes, " << crossReferences << " cross-references, " << classifierNotes
+        << " classifier notes, " << surnames << " bare surnames, " << cedictDuplicates
         << " pairs already taken\n";
 }
 
@@ -65,6 +66,7 @@ std::vector<ClearPair> CollectDefaultRows(const std::optional<std::filesystem::p
             switch (ClassifySense(sense)) {
             case SenseVerdict::VariantNote: ++report.variantNotes; return;
             case SenseVerdict::CrossReference: ++report.crossReferences; return;
+            case SenseVerdict::ClassifierNote: ++report.classifierNotes; return;
             case SenseVerdict::Surname: ++report.surnames; return;
             case SenseVerdict::Term: break;
             }

@@ -25,7 +25,7 @@ const std::vector<ClearRow> kRows = {
     {u"空值", std::nullopt},
     {std::nullopt, u"orphan bearing"},
     {u"空串", u""},
-    {u"大写", u"BEARING HOUSING"},
+    {u"大写", u"SHRINK HOUSING"},
 };
 
 // Clear cn texts of the records found, in the order the store yields them ("NULL" for none).
@@ -66,7 +66,7 @@ TEST_P(DictionaryStoreQueryTest, FindsExactlyTheRecordsHoldingTheKeyword) {
 INSTANTIATE_TEST_SUITE_P(
     Semantics, DictionaryStoreQueryTest,
     ::testing::Values(
-        QueryCase{"SubstringInNaturalOrder", Column::En, u"bearing", {u"轴承", u"滚动轴承", u"NULL", u"大写"}},
+        QueryCase{"SubstringInNaturalOrder", Column::En, u"bearing", {u"轴承", u"滚动轴承", u"NULL"}},
         QueryCase{"ChineseColumn", Column::Cn, u"轴承", {u"轴承", u"滚动轴承"}},
         QueryCase{"Apostrophe", Column::En, u"o'c", {u"撇号"}},
         QueryCase{"PercentIsNoWildcard", Column::En, u"0% l", {u"百分比"}},
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"UnderscoreMatchesNoOtherCharacter", Column::En, u"g_h", {}},
         QueryCase{"BracketIsItself", Column::En, u"[a-z]", {u"方括号"}},
         QueryCase{"EscapeCharacterIsItself", Column::En, u"k\\s", {u"反斜杠"}},
-        QueryCase{"EncodedLettersIgnoreCase", Column::En, u"HOUSING", {u"大写"}},
+        QueryCase{"EncodedLettersIgnoreCase", Column::En, u"housing", {u"大写"}},
         QueryCase{"NoMatch", Column::En, u"gearbox", {}},
         QueryCase{"EmptyKeywordMatchesEveryValueButNull", Column::En, u"",
                   {u"轴承", u"滚动轴承", u"撇号", u"百分比", u"下划线", u"方括号", u"反斜杠", u"NULL", u"空串", u"大写"}}),
