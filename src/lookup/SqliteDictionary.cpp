@@ -62,6 +62,20 @@ std::u16string ContainsPattern(std::u16string_view keyword) {
     return pattern;
 }
 
+// The index query for rows whose column holds the keyword: one phrase, its quotes
+// doubled, so no character of the keyword is read as query syntax. The trigram
+// tokenizer folds case more widely than the exact test, so it finds a superset.
+std::u16string IndexPhrase(Column column, std::u16string_view keyword) {
+    std::u16string phrase = column == Column::Cn ? u"cn : \"" : u"en : \"";
+    for (const char16_t c : keyword) {
+        if (c == u'"')
+            phrase += u'"';
+        phrase += c;
+    }
+    phrase += u'"';
+    return phrase;
+}
+
 class SqliteCursor : public EntryCursor {
 public:
     SqliteCursor(std::filesystem::path path, SqliteConnection db, Statement stmt)
@@ -136,6 +150,7 @@ SqliteDictionary::SqliteDictionary(const std::filesystem::path& path) : path_(pa
         throw LookupError(LookupErrorCode::NoColumn, path_,
                           std::string("table 'main' has no column '") + (hasCn ? "en" : "cn") + "'");
 
+    indexed_ = HasTable(path_, db, sqlite_format::kIndexTable);
     if (HasTable(path_, db, sqlite_format::kMetaTable)) {
         ours_ = MetaValue(path_, db, sqlite_format::kFormatKey) == std::optional<std::string>(sqlite_format::kFormatValue);
         if (const std::optional<std::string> recorded = MetaValue(path_, db, sqlite_format::kOffsetKey)) {
@@ -154,12 +169,22 @@ SqliteDictionary::SqliteDictionary(const std::filesystem::path& path) : path_(pa
 }
 
 std::unique_ptr<EntryCursor> SqliteDictionary::FindEntries(Column column, std::u16string_view encodedKeyword) {
-    // The query text is fixed but for the column, which is one of two constant names.
+    // The query text is fixed but for the column, which is one of two constant names;
+    // the keyword is always a bound parameter.
     const std::string name(ColumnName(column));
+    const std::string exact = name + " LIKE ?1 ESCAPE '\\'";
+    const bool useIndex = indexed_ && encodedKeyword.size() >= 3;
     Statement stmt = Prepare(path_, db_.get(),
-                             "SELECT cn, en FROM main.\"main\" WHERE " + name + " LIKE ?1 ESCAPE '\\' ORDER BY rowid");
+                             useIndex ? "SELECT cn, en FROM main.\"main\" WHERE rowid IN (SELECT rowid FROM " +
+                                            std::string(sqlite_format::kIndexTable) + " WHERE " + sqlite_format::kIndexTable +
+                                            " MATCH ?2) AND " + exact + " ORDER BY rowid"
+                                      : "SELECT cn, en FROM main.\"main\" WHERE " + exact + " ORDER BY rowid");
     const std::u16string pattern = ContainsPattern(encodedKeyword);
     sqlite3_bind_text16(stmt.get(), 1, pattern.data(), static_cast<int>(pattern.size() * 2), SQLITE_TRANSIENT);
+    if (useIndex) {
+        const std::u16string phrase = IndexPhrase(column, encodedKeyword);
+        sqlite3_bind_text16(stmt.get(), 2, phrase.data(), static_cast<int>(phrase.size() * 2), SQLITE_TRANSIENT);
+    }
     return std::make_unique<SqliteCursor>(path_, db_, std::move(stmt));
 }
 

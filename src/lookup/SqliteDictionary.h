@@ -16,6 +16,9 @@ inline constexpr const char* kMetaTable = "torvane_meta";
 inline constexpr const char* kOffsetKey = "shift_offset";
 inline constexpr const char* kFormatKey = "format";
 inline constexpr const char* kFormatValue = "torvane-dictionary-1";
+// A trigram index over cn and en, kept in the file by the writer: it narrows a search
+// for three or more characters to candidate rows, which the exact test then checks.
+inline constexpr const char* kIndexTable = "main_trigrams";
 }  // namespace sqlite_format
 
 // A SQLite connection, closed when the last holder lets go of it.
@@ -38,7 +41,8 @@ private:
     std::filesystem::path path_;
     SqliteConnection db_;
     std::optional<std::int16_t> recordedOffset_;
-    bool ours_ = false;  // made by our writer (it records its format)
+    bool ours_ = false;     // made by our writer (it records its format)
+    bool indexed_ = false;  // holds the trigram index
 };
 
 }  // namespace torvane

@@ -19,8 +19,8 @@ void BindText(sqlite3_stmt* stmt, int index, const std::optional<std::u16string>
 
 }  // namespace
 
-SqliteDictionaryWriter::SqliteDictionaryWriter(std::filesystem::path target, std::int16_t offset)
-    : target_(std::move(target)) {
+SqliteDictionaryWriter::SqliteDictionaryWriter(std::filesystem::path target, std::int16_t offset, bool withIndex)
+    : target_(std::move(target)), withIndex_(withIndex) {
     temporary_ = target_;
     temporary_ += ".part";
     std::error_code ec;
@@ -72,6 +72,12 @@ void SqliteDictionaryWriter::Add(const std::optional<std::u16string>& cn, const 
 }
 
 void SqliteDictionaryWriter::Commit() {
+    if (withIndex_) {
+        // An index over the table's own texts (external content): no text stored twice.
+        const std::string index = sqlite_format::kIndexTable;
+        Exec(("CREATE VIRTUAL TABLE " + index + " USING fts5(cn, en, content='main', content_rowid='rowid', tokenize='trigram')").c_str());
+        Exec(("INSERT INTO " + index + "(" + index + ") VALUES ('rebuild')").c_str());
+    }
     Exec("COMMIT");
     sqlite3_finalize(insert_);
     insert_ = nullptr;

@@ -15,7 +15,8 @@ namespace torvane {
 // so a failed run never leaves a half-written dictionary. Throws LookupError.
 class SqliteDictionaryWriter {
 public:
-    SqliteDictionaryWriter(std::filesystem::path target, std::int16_t offset);
+    // withIndex adds the trigram index that speeds up searches of 3 or more characters.
+    SqliteDictionaryWriter(std::filesystem::path target, std::int16_t offset, bool withIndex = true);
     ~SqliteDictionaryWriter();
     SqliteDictionaryWriter(const SqliteDictionaryWriter&) = delete;
     SqliteDictionaryWriter& operator=(const SqliteDictionaryWriter&) = delete;
@@ -31,6 +32,7 @@ private:
     std::filesystem::path temporary_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
+    bool withIndex_;
     bool committed_ = false;
 };
 

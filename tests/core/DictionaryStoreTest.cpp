@@ -47,25 +47,18 @@ struct QueryCase {
     std::vector<std::u16string> found;
 };
 
-class DictionaryStoreQueryTest : public ::testing::TestWithParam<QueryCase> {
-protected:
-    static void SetUpTestSuite() {
-        dir_ = new TempAppDir();
-        dir_->WriteDictionary(kRows);
-    }
-    static void TearDownTestSuite() { delete dir_; }
-    static TempAppDir* dir_;
-};
-TempAppDir* DictionaryStoreQueryTest::dir_ = nullptr;
+// Every kind of dictionary file must answer every query alike.
+class DictionaryStoreQueryTest : public ::testing::TestWithParam<std::tuple<testing::DictionaryKind, QueryCase>> {};
 
 TEST_P(DictionaryStoreQueryTest, FindsExactlyTheRecordsHoldingTheKeyword) {
-    DictionaryStore store = DictionaryStore::Open(dir_->dictionary());
-    EXPECT_EQ(FoundCn(store, GetParam().column, GetParam().keyword), GetParam().found);
+    const auto& [kind, query] = GetParam();
+    TempAppDir dir;
+    dir.WriteDictionary(kRows, kind);
+    DictionaryStore store = DictionaryStore::Open(dir.dictionary());
+    EXPECT_EQ(FoundCn(store, query.column, query.keyword), query.found);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Semantics, DictionaryStoreQueryTest,
-    ::testing::Values(
+const QueryCase kQueries[] = {
         QueryCase{"SubstringInNaturalOrder", Column::En, u"bearing", {u"轴承", u"滚动轴承", u"NULL"}},
         QueryCase{"ChineseColumn", Column::Cn, u"轴承", {u"轴承", u"滚动轴承"}},
         QueryCase{"Apostrophe", Column::En, u"o'c", {u"撇号"}},
@@ -78,8 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"EncodedLettersIgnoreCase", Column::En, u"housing", {u"大写"}},
         QueryCase{"NoMatch", Column::En, u"gearbox", {}},
         QueryCase{"EmptyKeywordMatchesEveryValueButNull", Column::En, u"",
-                  {u"轴承", u"滚动轴承", u"撇号", u"百分比", u"下划线", u"方括号", u"反斜杠", u"NULL", u"空串", u"大写"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                  {u"轴承", u"滚动轴承", u"撇号", u"百分比", u"下划线", u"方括号", u"反斜杠", u"NULL", u"空串", u"大写"}},
+        QueryCase{"QuoteInALongKeyword", Column::En, u"o'clock", {u"撇号"}},
+        QueryCase{"DoubleQuoteIsNoIndexSyntax", Column::En, u"\"bearing\" OR x", {}},
+        QueryCase{"IndexCaseFoldingIsCheckedExactly", Column::En, u"ＢＥＡＲＩＮＧ", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Semantics, DictionaryStoreQueryTest,
+    ::testing::Combine(::testing::Values(testing::DictionaryKind::SqliteIndexed, testing::DictionaryKind::SqlitePlain),
+                       ::testing::ValuesIn(kQueries)),
+    [](const auto& info) {
+        return testing::KindName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    });
 
 TEST(DictionaryStoreTest, ANullInTheOtherColumnIsHandedOverAsNull) {
     TempAppDir dir;

@@ -23,18 +23,38 @@ TempAppDir::~TempAppDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-void TempAppDir::WriteDictionary(const std::vector<ClearRow>& rows) const { WriteDictionary(rows, ShiftOffset); }
+namespace {
 
-void TempAppDir::WriteDictionary(const std::vector<ClearRow>& rows, std::int16_t offset) const {
+void WriteSqlite(const std::filesystem::path& path, const std::vector<ClearRow>& rows, std::int16_t offset, bool withIndex) {
     auto encode = [offset](const std::optional<std::u16string>& text) -> std::optional<std::u16string> {
         if (!text)
             return std::nullopt;
         return EncodeText(*text, offset);
     };
-    SqliteDictionaryWriter writer(dictionary(), offset);
+    SqliteDictionaryWriter writer(path, offset, withIndex);
     for (const auto& row : rows)
         writer.Add(encode(row.cn), encode(row.en));
     writer.Commit();
+}
+
+}  // namespace
+
+std::string KindName(DictionaryKind kind) {
+    switch (kind) {
+    case DictionaryKind::SqliteIndexed: return "SqliteIndexed";
+    case DictionaryKind::SqlitePlain: return "SqlitePlain";
+    }
+    return "Unknown";
+}
+
+void TempAppDir::WriteDictionary(const std::vector<ClearRow>& rows) const { WriteDictionary(rows, ShiftOffset); }
+
+void TempAppDir::WriteDictionary(const std::vector<ClearRow>& rows, std::int16_t offset) const {
+    WriteSqlite(dictionary(), rows, offset, true);
+}
+
+void TempAppDir::WriteDictionary(const std::vector<ClearRow>& rows, DictionaryKind kind) const {
+    WriteSqlite(dictionary(), rows, ShiftOffset, kind == DictionaryKind::SqliteIndexed);
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

@@ -13,6 +13,10 @@ struct ClearRow {
     std::optional<std::u16string> en;
 };
 
+// The kinds of dictionary file the store reads, for tests that must hold for each.
+enum class DictionaryKind { SqliteIndexed, SqlitePlain };
+std::string KindName(DictionaryKind kind);
+
 // A fresh application folder with data/ and tmp/, removed afterwards.
 class TempAppDir {
 public:
@@ -28,6 +32,7 @@ public:
     // Writes data/dict.mdb with the rows encoded with the build's offset (or another).
     void WriteDictionary(const std::vector<ClearRow>& rows) const;
     void WriteDictionary(const std::vector<ClearRow>& rows, std::int16_t offset) const;
+    void WriteDictionary(const std::vector<ClearRow>& rows, DictionaryKind kind) const;
 
 private:
     std::filesystem::path path_;
