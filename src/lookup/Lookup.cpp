@@ -9,11 +9,6 @@ namespace {
 
 bool IsTrimmed(char16_t c) { return c == u' ' || c == u'\u3000'; }
 
-// Characters beyond '~' (Chinese, full-width forms, accented letters...) search cn.
-Column SearchedColumn(std::u16string_view keyword) {
-    return !keyword.empty() && keyword.front() > u'~' ? Column::Cn : Column::En;
-}
-
 // A NULL value shows as the empty text.
 std::u16string DecodedField(const EntryCursor& cursor, Column column) {
     const std::optional<std::u16string> stored = cursor.FieldValue(column);
@@ -36,6 +31,10 @@ ResultList CollectMatches(DictionaryStore& store, std::u16string_view keyword) {
 }
 
 }  // namespace
+
+Column SearchedColumn(std::u16string_view trimmedKeyword) {
+    return !trimmedKeyword.empty() && trimmedKeyword.front() > u'~' ? Column::Cn : Column::En;
+}
 
 std::filesystem::path DictionaryPath(const std::filesystem::path& appDir) { return appDir / "data" / "dict.mdb"; }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "Column.h"
 #include "PageTemplates.h"
 #include "ResultPage.h"
 
@@ -25,6 +26,10 @@ LookupOutcome RunLocalLookup(std::u16string_view keyword, const PageTemplates& t
 // kPageEntryCapacity of them).
 LookupOutcome RunLocalLookup(std::u16string_view keyword, const PageTemplates& templates,
                              const std::filesystem::path& appDir, ResultList& matches);
+
+// The column a trimmed keyword searches: cn when its first character lies beyond '~'
+// (Chinese, full-width forms, accented letters...), en otherwise.
+Column SearchedColumn(std::u16string_view trimmedKeyword);
 
 // The keyword without spaces (U+0020) and ideographic spaces (U+3000) at either end.
 std::u16string_view TrimKeyword(std::u16string_view keyword);

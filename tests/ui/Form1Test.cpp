@@ -54,7 +54,8 @@ private:
     QString BodyText() {
         auto body = std::make_shared<std::optional<QString>>();
         form_->RightBrowser->ReadBodyText([body](const QString& read, quint64) { *body = read; });
-        QTest::qWaitFor([&body] { return body->has_value(); }, kLoadTimeout);
+        if (!QTest::qWaitFor([&body] { return body->has_value(); }, kLoadTimeout))
+            return QString();
         return body->value_or(QString());
     }
 
