@@ -33,11 +33,11 @@ void AppendCp936Html(std::string& out, std::u16string_view text) {
                 AppendReference(out, unit);
             }
         } else if (code >= 0) {
-            out += static_cast<char>(code);
+            out.push_back(static_cast<char>(code));
         } else {
             const auto bytes = static_cast<std::uint16_t>(code);
-            out += static_cast<char>(bytes >> 8);
-            out += static_cast<char>(bytes & 0xFF);
+            const char pair[2] = {static_cast<char>(bytes >> 8), static_cast<char>(bytes & 0xFF)};
+            out.append(pair, 2);
         }
     }
 }

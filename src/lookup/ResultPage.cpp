@@ -20,10 +20,14 @@ void WriteLine(std::string& page, std::u16string_view text) {
     page += "\r\n";
 }
 
-void WriteEntryLine(std::string& page, std::u16string text) {
-    std::replace(text.begin(), text.end(), u'>', u'二');
-    text += u"<br>";
-    WriteLine(page, text);
+void WriteEntryLine(std::string& page, std::u16string_view text) {
+    // ">" is written as 二, piece by piece, without copying the entry.
+    for (std::size_t at; (at = text.find(u'>')) != std::u16string_view::npos; text.remove_prefix(at + 1)) {
+        AppendCp936Html(page, text.substr(0, at));
+        AppendCp936Html(page, u"二");
+    }
+    AppendCp936Html(page, text);
+    page += "<br>\r\n";
 }
 
 std::filesystem::path TemporaryPagePath(const std::filesystem::path& directory) {
@@ -68,6 +72,10 @@ WrittenPage WriteResultPage(const ResultList& list, const PageTemplates& templat
     const std::size_t shown = std::min(list.EntryCount(), kPageEntryCapacity);
 
     std::string page;
+    std::size_t estimate = 2 * (templates.HeadText.size() + templates.EndText.size() + templates.PostNewWord.size()) + 256;
+    for (std::size_t i = 0; i < shown; ++i)
+        estimate += 2 * list.EntryTexts[i].size() + 24;
+    page.reserve(estimate);
     if (list.EntryCount() == 0) {
         WriteLine(page, kNotFoundNotice);
         WriteLine(page, templates.PostNewWord);

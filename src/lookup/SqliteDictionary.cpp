@@ -1,5 +1,6 @@
 #include "SqliteDictionary.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -7,6 +8,7 @@
 
 #include "LookupError.h"
 #include "ShiftOffset.h"
+#include "Utf.h"
 
 namespace torvane {
 namespace {
@@ -89,9 +91,10 @@ public:
         const int index = column == Column::Cn ? 0 : 1;
         if (eof_ || sqlite3_column_type(stmt_.get(), index) == SQLITE_NULL)
             return std::nullopt;
-        const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt_.get(), index));
-        const int bytes = sqlite3_column_bytes16(stmt_.get(), index);
-        return std::u16string(text, static_cast<std::size_t>(bytes) / 2);
+        // Read as stored (UTF-8) and widen here: cheaper than SQLite's own UTF-16 copy.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), index));
+        const int bytes = sqlite3_column_bytes(stmt_.get(), index);
+        return FromUtf8(std::string_view(text, static_cast<std::size_t>(bytes)));
     }
 
     void MoveNext() override {
@@ -123,6 +126,17 @@ std::optional<std::string> MetaValue(const std::filesystem::path& path, sqlite3*
 
 }  // namespace
 
+std::vector<std::u16string> sqlite_format::IndexPairs(std::u16string_view text) {
+    auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; };
+    std::vector<std::u16string> pairs;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        std::u16string pair{fold(text[i]), fold(text[i + 1])};
+        if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end())
+            pairs.push_back(std::move(pair));
+    }
+    return pairs;
+}
+
 SqliteConnection OpenSqliteReadOnly(const std::filesystem::path& path) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(reinterpret_cast<const char*>(path.u8string().c_str()), &raw,
@@ -151,6 +165,7 @@ SqliteDictionary::SqliteDictionary(const std::filesystem::path& path) : path_(pa
                           std::string("table 'main' has no column '") + (hasCn ? "en" : "cn") + "'");
 
     indexed_ = HasTable(path_, db, sqlite_format::kIndexTable);
+    paired_ = HasTable(path_, db, sqlite_format::kPairTable);
     if (HasTable(path_, db, sqlite_format::kMetaTable)) {
         ours_ = MetaValue(path_, db, sqlite_format::kFormatKey) == std::optional<std::string>(sqlite_format::kFormatValue);
         if (const std::optional<std::string> recorded = MetaValue(path_, db, sqlite_format::kOffsetKey)) {
@@ -173,17 +188,20 @@ std::unique_ptr<EntryCursor> SqliteDictionary::FindEntries(Column column, std::u
     // the keyword is always a bound parameter.
     const std::string name(ColumnName(column));
     const std::string exact = name + " LIKE ?1 ESCAPE '\\'";
-    const bool useIndex = indexed_ && encodedKeyword.size() >= 3;
-    Statement stmt = Prepare(path_, db_.get(),
-                             useIndex ? "SELECT cn, en FROM main.\"main\" WHERE rowid IN (SELECT rowid FROM " +
-                                            std::string(sqlite_format::kIndexTable) + " WHERE " + sqlite_format::kIndexTable +
-                                            " MATCH ?2) AND " + exact + " ORDER BY rowid"
-                                      : "SELECT cn, en FROM main.\"main\" WHERE " + exact + " ORDER BY rowid");
+    const bool useTrigrams = indexed_ && encodedKeyword.size() >= 3;
+    const bool usePairs = paired_ && column == Column::Cn && encodedKeyword.size() == 2;
+    std::string candidates;
+    if (useTrigrams)
+        candidates = "rowid IN (SELECT rowid FROM " + std::string(sqlite_format::kIndexTable) + " WHERE " +
+                     sqlite_format::kIndexTable + " MATCH ?2) AND ";
+    else if (usePairs)
+        candidates = "rowid IN (SELECT id FROM " + std::string(sqlite_format::kPairTable) + " WHERE pair = ?2) AND ";
+    Statement stmt = Prepare(path_, db_.get(), "SELECT cn, en FROM main.\"main\" WHERE " + candidates + exact + " ORDER BY rowid");
     const std::u16string pattern = ContainsPattern(encodedKeyword);
     sqlite3_bind_text16(stmt.get(), 1, pattern.data(), static_cast<int>(pattern.size() * 2), SQLITE_TRANSIENT);
-    if (useIndex) {
-        const std::u16string phrase = IndexPhrase(column, encodedKeyword);
-        sqlite3_bind_text16(stmt.get(), 2, phrase.data(), static_cast<int>(phrase.size() * 2), SQLITE_TRANSIENT);
+    if (useTrigrams || usePairs) {
+        const std::u16string probe = useTrigrams ? IndexPhrase(column, encodedKeyword) : sqlite_format::IndexPairs(encodedKeyword).front();
+        sqlite3_bind_text16(stmt.get(), 2, probe.data(), static_cast<int>(probe.size() * 2), SQLITE_TRANSIENT);
     }
     return std::make_unique<SqliteCursor>(path_, db_, std::move(stmt));
 }

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "DictionaryStore.h"
 
@@ -19,6 +21,13 @@ inline constexpr const char* kFormatValue = "torvane-dictionary-1";
 // A trigram index over cn and en, kept in the file by the writer: it narrows a search
 // for three or more characters to candidate rows, which the exact test then checks.
 inline constexpr const char* kIndexTable = "main_trigrams";
+// Every pair of neighbouring characters of each cn value, letters folded to lower case,
+// with its row: the index for two-character Chinese keywords, the common case, which
+// the trigram index cannot serve.
+inline constexpr const char* kPairTable = "main_cn_pairs";
+
+// The two-character pieces of a text under which the pair index files it.
+std::vector<std::u16string> IndexPairs(std::u16string_view text);
 }  // namespace sqlite_format
 
 // A SQLite connection, closed when the last holder lets go of it.
@@ -43,6 +52,7 @@ private:
     std::optional<std::int16_t> recordedOffset_;
     bool ours_ = false;     // made by our writer (it records its format)
     bool indexed_ = false;  // holds the trigram index
+    bool paired_ = false;   // holds the pair index
 };
 
 }  // namespace torvane

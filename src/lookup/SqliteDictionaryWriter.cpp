@@ -39,13 +39,18 @@ SqliteDictionaryWriter::SqliteDictionaryWriter(std::filesystem::path target, std
     Exec((std::string("INSERT INTO ") + sqlite_format::kMetaTable + " VALUES ('" + sqlite_format::kFormatKey + "', '" +
           sqlite_format::kFormatValue + "'), ('" + sqlite_format::kOffsetKey + "', '" + std::to_string(offset) + "')")
              .c_str());
+    if (withIndex_)
+        Exec((std::string("CREATE TABLE ") + sqlite_format::kPairTable + " (pair TEXT, id INTEGER, PRIMARY KEY (pair, id)) WITHOUT ROWID").c_str());
     Exec("BEGIN");
-    if (sqlite3_prepare_v2(db_, "INSERT INTO main (cn, en) VALUES (?1, ?2)", -1, &insert_, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, "INSERT INTO main (cn, en) VALUES (?1, ?2)", -1, &insert_, nullptr) != SQLITE_OK ||
+        (withIndex_ && sqlite3_prepare_v2(db_, (std::string("INSERT INTO ") + sqlite_format::kPairTable + " VALUES (?1, ?2)").c_str(), -1,
+                                          &insertPair_, nullptr) != SQLITE_OK))
         throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, sqlite3_errmsg(db_));
 }
 
 SqliteDictionaryWriter::~SqliteDictionaryWriter() {
     sqlite3_finalize(insert_);
+    sqlite3_finalize(insertPair_);
     sqlite3_close(db_);
     if (!committed_) {
         std::error_code ec;
@@ -69,6 +74,17 @@ void SqliteDictionaryWriter::Add(const std::optional<std::u16string>& cn, const 
     sqlite3_reset(insert_);
     if (rc != SQLITE_DONE)
         throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, std::string("cannot write a row: ") + sqlite3_errmsg(db_));
+    if (!insertPair_ || !cn)
+        return;
+    const sqlite3_int64 row = sqlite3_last_insert_rowid(db_);
+    for (const std::u16string& pair : sqlite_format::IndexPairs(*cn)) {
+        sqlite3_bind_text16(insertPair_, 1, pair.data(), static_cast<int>(pair.size() * 2), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insertPair_, 2, row);
+        const int step = sqlite3_step(insertPair_);
+        sqlite3_reset(insertPair_);
+        if (step != SQLITE_DONE)
+            throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, std::string("cannot index a row: ") + sqlite3_errmsg(db_));
+    }
 }
 
 void SqliteDictionaryWriter::Commit() {
@@ -80,7 +96,8 @@ void SqliteDictionaryWriter::Commit() {
     }
     Exec("COMMIT");
     sqlite3_finalize(insert_);
-    insert_ = nullptr;
+    sqlite3_finalize(insertPair_);
+    insert_ = insertPair_ = nullptr;
     if (sqlite3_close(db_) != SQLITE_OK)
         throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, "cannot close the dictionary");
     db_ = nullptr;

@@ -15,7 +15,8 @@ namespace torvane {
 // so a failed run never leaves a half-written dictionary. Throws LookupError.
 class SqliteDictionaryWriter {
 public:
-    // withIndex adds the trigram index that speeds up searches of 3 or more characters.
+    // withIndex adds the indexes that speed up searches: trigrams for keywords of three
+    // or more characters, pairs for two-character Chinese keywords.
     SqliteDictionaryWriter(std::filesystem::path target, std::int16_t offset, bool withIndex = true);
     ~SqliteDictionaryWriter();
     SqliteDictionaryWriter(const SqliteDictionaryWriter&) = delete;
@@ -32,6 +33,7 @@ private:
     std::filesystem::path temporary_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* insertPair_ = nullptr;
     bool withIndex_;
     bool committed_ = false;
 };

@@ -26,6 +26,7 @@ const std::vector<ClearRow> kRows = {
     {std::nullopt, u"orphan bearing"},
     {u"空串", u""},
     {u"大写", u"SHRINK HOUSING"},
+    {u"T形槽", u"slot"},
 };
 
 // Clear cn texts of the records found, in the order the store yields them ("NULL" for none).
@@ -71,7 +72,9 @@ const QueryCase kQueries[] = {
         QueryCase{"EncodedLettersIgnoreCase", Column::En, u"housing", {u"大写"}},
         QueryCase{"NoMatch", Column::En, u"gearbox", {}},
         QueryCase{"EmptyKeywordMatchesEveryValueButNull", Column::En, u"",
-                  {u"轴承", u"滚动轴承", u"撇号", u"百分比", u"下划线", u"方括号", u"反斜杠", u"NULL", u"空串", u"大写"}},
+                  {u"轴承", u"滚动轴承", u"撇号", u"百分比", u"下划线", u"方括号", u"反斜杠", u"NULL", u"空串", u"大写", u"T形槽"}},
+        QueryCase{"TwoChineseCharactersWithALetterFoldCase", Column::Cn, u"t形", {u"T形槽"}},
+        QueryCase{"TwoChineseCharactersInTheMiddle", Column::Cn, u"形槽", {u"T形槽"}},
         QueryCase{"QuoteInALongKeyword", Column::En, u"o'clock", {u"撇号"}},
         QueryCase{"DoubleQuoteIsNoIndexSyntax", Column::En, u"\"bearing\" OR x", {}},
         QueryCase{"IndexCaseFoldingIsCheckedExactly", Column::En, u"ＢＥＡＲＩＮＧ", {}},
