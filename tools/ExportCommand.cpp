@@ -6,6 +6,7 @@
 #include "Codec.h"
 #include "Command.h"
 #include "DictionaryStore.h"
+#include "JetDictionaryWriter.h"
 #include "ShiftOffset.h"
 #include "Utf.h"
 
@@ -21,14 +22,29 @@ std::string ClearField(const std::optional<std::u16string>& stored, std::size_t 
     return clear;
 }
 
+// The stored texts, unchanged, into a Jet 4 file.
+int ExportJet(DictionaryStore& store, const std::filesystem::path& target) {
+    std::vector<JetDictionaryWriter::Row> rows;
+    for (auto cursor = store.AllEntries(); !cursor->Eof(); cursor->MoveNext())
+        rows.push_back({cursor->FieldValue(Column::Cn), cursor->FieldValue(Column::En)});
+    JetDictionaryWriter::Write(target, rows);
+    std::cout << "exported " << rows.size() << " rows to " << PathToUtf8(target) << " (Jet 4)\n";
+    return kExitOk;
+}
+
 }  // namespace
 
 int RunExport(Arguments args) {
     const std::string output = TakeOption(args, "-o");
     if (output.empty())
         throw UsageError{"export needs -o FILE"};
+    const std::string format = TakeOption(args, "--format", "tsv");
+    if (format != "tsv" && format != "jet")
+        throw UsageError{"--format is tsv or jet"};
     const std::filesystem::path input = PathFromUtf8(TakeSinglePositional(args, "dictionary"));
     DictionaryStore store = DictionaryStore::Open(input);
+    if (format == "jet")
+        return ExportJet(store, PathFromUtf8(output));
 
     const std::filesystem::path target = PathFromUtf8(output);
     std::filesystem::path temporary = target;

@@ -1,18 +1,20 @@
 #include "DictionaryStore.h"
 
 #include "DictionaryFormat.h"
+#include "JetDictionary.h"
 #include "LookupError.h"
 #include "SqliteDictionary.h"
 
 namespace torvane {
 
 DictionaryStore DictionaryStore::Open(const std::filesystem::path& path) {
-    switch (DetectDictionaryFormat(path)) {
+    const DictionaryFormat format = DetectDictionaryFormat(path);
+    switch (format) {
     case DictionaryFormat::Sqlite:
         return DictionaryStore(std::make_unique<SqliteDictionary>(path));
     case DictionaryFormat::Jet3:
     case DictionaryFormat::Jet4:
-        throw LookupError(LookupErrorCode::NotADictionary, path, "Access (Jet) dictionaries are not supported by this build");
+        return DictionaryStore(std::make_unique<JetDictionary>(path, format));
     case DictionaryFormat::Unknown:
         break;
     }

@@ -82,7 +82,8 @@ const QueryCase kQueries[] = {
 
 INSTANTIATE_TEST_SUITE_P(
     Semantics, DictionaryStoreQueryTest,
-    ::testing::Combine(::testing::Values(testing::DictionaryKind::SqliteIndexed, testing::DictionaryKind::SqlitePlain),
+    ::testing::Combine(::testing::Values(testing::DictionaryKind::SqliteIndexed, testing::DictionaryKind::SqlitePlain,
+                                         testing::DictionaryKind::Jet4),
                        ::testing::ValuesIn(kQueries)),
     [](const auto& info) {
         return testing::KindName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;

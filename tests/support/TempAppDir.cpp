@@ -6,6 +6,7 @@
 
 #include "Codec.h"
 #include "ShiftOffset.h"
+#include "JetDictionaryWriter.h"
 #include "SqliteDictionaryWriter.h"
 
 namespace torvane::testing {
@@ -43,6 +44,7 @@ std::string KindName(DictionaryKind kind) {
     switch (kind) {
     case DictionaryKind::SqliteIndexed: return "SqliteIndexed";
     case DictionaryKind::SqlitePlain: return "SqlitePlain";
+    case DictionaryKind::Jet4: return "Jet4";
     }
     return "Unknown";
 }
@@ -54,7 +56,15 @@ void TempAppDir::WriteDictionary(const std::vector<ClearRow>& rows, std::int16_t
 }
 
 void TempAppDir::WriteDictionary(const std::vector<ClearRow>& rows, DictionaryKind kind) const {
-    WriteSqlite(dictionary(), rows, ShiftOffset, kind == DictionaryKind::SqliteIndexed);
+    if (kind != DictionaryKind::Jet4) {
+        WriteSqlite(dictionary(), rows, ShiftOffset, kind == DictionaryKind::SqliteIndexed);
+        return;
+    }
+    std::vector<JetDictionaryWriter::Row> stored;
+    for (const auto& row : rows)
+        stored.push_back({row.cn ? std::optional(EncodeText(*row.cn, ShiftOffset)) : std::nullopt,
+                          row.en ? std::optional(EncodeText(*row.en, ShiftOffset)) : std::nullopt});
+    JetDictionaryWriter::Write(dictionary(), stored);
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

@@ -14,7 +14,7 @@ struct ClearRow {
 };
 
 // The kinds of dictionary file the store reads, for tests that must hold for each.
-enum class DictionaryKind { SqliteIndexed, SqlitePlain };
+enum class DictionaryKind { SqliteIndexed, SqlitePlain, Jet4 };
 std::string KindName(DictionaryKind kind);
 
 // A fresh application folder with data/ and tmp/, removed afterwards.

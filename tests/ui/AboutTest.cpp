@@ -23,8 +23,8 @@ private:
     frmAbout* Open() {
         form_->about->trigger();
         frmAbout* dialog = form_->aboutDialog();
-        if (dialog)
-            QTest::qWaitForWindowExposed(dialog);
+        if (dialog && !QTest::qWaitForWindowExposed(dialog))
+            return nullptr;
         return dialog;
     }
 

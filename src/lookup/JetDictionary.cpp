@@ -1,0 +1,159 @@
+#include "JetDictionary.h"
+
+#include <cstdlib>
+#include <mutex>
+
+// mdbtools.h opens extern "C" before it includes glib.h, which C++ does not accept;
+// glib first.
+#include <glib.h>
+#include <mdbtools.h>
+
+#include "JetFileCheck.h"
+#include "LookupError.h"
+#include "Utf.h"
+
+namespace torvane {
+namespace {
+
+// Jet 3 files keep text in the code page of the system that wrote them; the Chinese
+// dictionaries were written on code page 936. libmdb reads the setting when a file opens.
+void UseCodePage936ForJet3() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+#ifdef _WIN32
+        _putenv_s("MDB_JET3_CHARSET", "CP936");
+#else
+        setenv("MDB_JET3_CHARSET", "CP936", 0);
+#endif
+    });
+}
+
+char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+
+bool ContainsIgnoringAsciiCase(std::u16string_view text, std::u16string_view needle) {
+    if (needle.size() > text.size())
+        return false;
+    for (std::size_t i = 0; i + needle.size() <= text.size(); ++i) {
+        std::size_t j = 0;
+        while (j < needle.size() && FoldAscii(text[i + j]) == FoldAscii(needle[j]))
+            ++j;
+        if (j == needle.size())
+            return true;
+    }
+    return false;
+}
+
+class RecordCursor : public EntryCursor {
+public:
+    explicit RecordCursor(std::vector<JetDictionary::Record> records) : records_(std::move(records)) {}
+    bool Eof() const override { return at_ >= records_.size(); }
+    std::optional<std::u16string> FieldValue(Column column) const override {
+        if (Eof())
+            return std::nullopt;
+        return column == Column::Cn ? records_[at_].cn : records_[at_].en;
+    }
+    void MoveNext() override {
+        if (!Eof())
+            ++at_;
+    }
+
+private:
+    std::vector<JetDictionary::Record> records_;
+    std::size_t at_ = 0;
+};
+
+struct MdbDeleter {
+    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
+    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
+};
+
+}  // namespace
+
+JetDictionary::JetDictionary(const std::filesystem::path& path, DictionaryFormat format, JetLayout layout)
+    : path_(path), format_(format), layout_(std::move(layout)) {
+    JetFileCheck(path).CheckFile();
+    Walk([](const Record&) { return false; });  // opens table main once, so a bad file fails here
+}
+
+JetDictionary::~JetDictionary() = default;
+
+std::string JetDictionary::FormatName() const {
+    return format_ == DictionaryFormat::Jet3 ? "Access database (Jet 3)" : "Access database (Jet 4)";
+}
+
+std::vector<JetDictionary::Record> JetDictionary::Walk(const std::function<bool(const Record&)>& keep) {
+    UseCodePage936ForJet3();
+    const JetFileCheck check(path_);
+    auto fail = [this](LookupErrorCode code, const std::string& reason) { throw LookupError(code, path_, reason); };
+
+    std::unique_ptr<MdbHandle, MdbDeleter> mdb(mdb_open(reinterpret_cast<const char*>(path_.u8string().c_str()), MDB_NOFLAGS));
+    if (!mdb)
+        fail(LookupErrorCode::NotADictionary, "libmdb cannot open the Access database");
+    if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
+        fail(LookupErrorCode::NotADictionary, "the Access database has no readable catalog");
+    MdbCatalogEntry* entry = mdb_get_catalogentry_by_name(mdb.get(), layout_.table.c_str());  // ignoring case, as Jet does
+    if (!entry || entry->object_type != MDB_TABLE)
+        fail(LookupErrorCode::NoMainTable, "the database has no table '" + layout_.table + "'");
+    check.CheckTableDefinition(static_cast<std::uint32_t>(entry->table_pg));
+    std::unique_ptr<MdbTableDef, MdbDeleter> table(mdb_read_table(entry));
+    if (!table || !mdb_read_columns(table.get()))
+        fail(LookupErrorCode::NotADictionary, "the definition of table 'main' cannot be read");
+
+    int cnIndex = -1, enIndex = -1;
+    for (unsigned int i = 0; i < table->num_cols; ++i) {
+        const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+        if (g_ascii_strcasecmp(column->name, layout_.cn.c_str()) == 0)
+            cnIndex = static_cast<int>(i);
+        else if (g_ascii_strcasecmp(column->name, layout_.en.c_str()) == 0)
+            enIndex = static_cast<int>(i);
+    }
+    if (cnIndex < 0 || enIndex < 0)
+        fail(LookupErrorCode::NoColumn, "table '" + layout_.table + "' has no column '" + (cnIndex < 0 ? layout_.cn : layout_.en) + "'");
+
+    std::vector<char> cnText(mdb->bind_size), enText(mdb->bind_size);
+    int cnLength = 0, enLength = 0;
+    mdb_bind_column(table.get(), cnIndex + 1, cnText.data(), &cnLength);
+    mdb_bind_column(table.get(), enIndex + 1, enText.data(), &enLength);
+    mdb_rewind_table(table.get());
+
+    std::vector<Record> kept;
+    std::vector<MdbField> fields(table->num_cols);
+    while (mdb_fetch_row(table.get())) {
+        // Through binding a NULL and the empty text look the same; the row's null mask,
+        // read by cracking the row once more, tells them apart.
+        int start = 0;
+        size_t length = 0;
+        bool cnNull = false, enNull = false;
+        if (mdb_find_row(mdb.get(), static_cast<int>(table->cur_row) - 1, &start, &length) == 0 &&
+            mdb_crack_row(table.get(), start & 0x1FFF, length, fields.data()) > 0) {
+            for (const MdbField& field : fields) {
+                if (field.colnum == cnIndex)
+                    cnNull = field.is_null;
+                else if (field.colnum == enIndex)
+                    enNull = field.is_null;
+            }
+        }
+        Record record;
+        if (!cnNull)
+            record.cn = FromUtf8(std::string_view(cnText.data(), static_cast<std::size_t>(std::max(cnLength, 0))));
+        if (!enNull)
+            record.en = FromUtf8(std::string_view(enText.data(), static_cast<std::size_t>(std::max(enLength, 0))));
+        if (keep(record))
+            kept.push_back(std::move(record));
+    }
+    return kept;
+}
+
+std::unique_ptr<EntryCursor> JetDictionary::FindEntries(Column column, std::u16string_view encodedKeyword) {
+    const std::u16string keyword(encodedKeyword);
+    return std::make_unique<RecordCursor>(Walk([&](const Record& record) {
+        const std::optional<std::u16string>& value = column == Column::Cn ? record.cn : record.en;
+        return value && ContainsIgnoringAsciiCase(*value, keyword);
+    }));
+}
+
+std::unique_ptr<EntryCursor> JetDictionary::AllEntries() {
+    return std::make_unique<RecordCursor>(Walk([](const Record&) { return true; }));
+}
+
+}  // namespace torvane

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DictionaryFormat.h"
+#include "DictionaryStore.h"
+
+namespace torvane {
+
+// Table main of an Access (Jet 3 or Jet 4) file, read through mdbtools' libmdb. Each
+// query walks the table in file order and applies the store's matching rules itself:
+// the encoded keyword anywhere in the value, ASCII letters folded, NULL never matching.
+// Jet 3 text is read as code page 936. The file records no shift offset.
+// Which table and columns hold the two texts: main, cn and en in a dictionary (other
+// names only to read other Access files the same way).
+struct JetLayout {
+    std::string table = "main";
+    std::string cn = "cn";
+    std::string en = "en";
+};
+
+class JetDictionary : public DictionaryBackend {
+public:
+    JetDictionary(const std::filesystem::path& path, DictionaryFormat format, JetLayout layout = JetLayout());
+    ~JetDictionary() override;
+
+    std::unique_ptr<EntryCursor> FindEntries(Column column, std::u16string_view encodedKeyword) override;
+    std::unique_ptr<EntryCursor> AllEntries() override;
+    std::optional<std::int16_t> RecordedOffset() const override { return std::nullopt; }
+    std::string FormatName() const override;
+
+    struct Record {
+        std::optional<std::u16string> cn;
+        std::optional<std::u16string> en;
+    };
+
+private:
+    // Hands every record of main, in file order, to keep; returns those kept.
+    std::vector<Record> Walk(const std::function<bool(const Record&)>& keep);
+
+    std::filesystem::path path_;
+    DictionaryFormat format_;
+    JetLayout layout_;
+};
+
+}  // namespace torvane

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvane {
+
+// Writes a Jet 4 (Access 2000) database with 4,096-byte pages holding one table, main
+// (cn Text(255), en Text(255)), with the given stored texts unchanged and in order: the
+// form in which dictionaries of older editions were kept. The file carries a minimal
+// catalog (MSysObjects with the rows for itself and main), which mdbtools reads; the
+// layout is in the comments of the .cpp. Written to a temporary file and renamed over
+// the target. Throws LookupError: a value over 255 UTF-16 units or holding U+0000 is
+// refused with its row named, never cut short.
+class JetDictionaryWriter {
+public:
+    struct Row {
+        std::optional<std::u16string> cn;
+        std::optional<std::u16string> en;
+    };
+
+    static void Write(const std::filesystem::path& target, const std::vector<Row>& rows);
+};
+
+}  // namespace torvane
