@@ -30,6 +30,7 @@ std::string PathToUtf8(const std::filesystem::path& path);
 std::filesystem::path ExecutableDirectory();
 
 int RunBuild(Arguments args);
+int RunConvert(Arguments args);
 int RunExport(Arguments args);
 int RunImport(Arguments args);
 int RunLookup(Arguments args);

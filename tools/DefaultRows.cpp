@@ -12,6 +12,8 @@
 namespace torvane::tool {
 namespace {
 
+constexpr std::size_t kMaxTextLength = 255;
+
 // Pairs already taken, as "cn\tab en" keys.
 class PairSet {
 public:
@@ -40,7 +42,7 @@ void DefaultRowsReport::Print(std::ostream& out) const {
     out << "CC-CEDICT: " << cedictHeadwords << " headwords, " << cedictSenses << " senses; left out: " << variantNotes
         << " variant notes, " << crossReferences << " cross-references, " << classifierNotes
         << " classifier notes, " << surnames << " bare surnames, " << cedictDuplicates
-        << " pairs already taken\n";
+        << " pairs already taken; " << tooLong << " texts over 255 characters\n";
 }
 
 std::vector<ClearPair> CollectDefaultRows(const std::optional<std::filesystem::path>& glossaryDir,
@@ -53,6 +55,10 @@ std::vector<ClearPair> CollectDefaultRows(const std::optional<std::filesystem::p
             TsvReader reader(file);
             while (auto pair = reader.Next()) {
                 ++report.glossaryPairs;
+                if (pair->cn.size() > kMaxTextLength || pair->en.size() > kMaxTextLength) {
+                    ++report.tooLong;
+                    continue;
+                }
                 if (!taken.Insert(pair->cn, pair->en)) {
                     ++report.glossaryDuplicates;
                     continue;
@@ -71,6 +77,10 @@ std::vector<ClearPair> CollectDefaultRows(const std::optional<std::filesystem::p
             case SenseVerdict::Term: break;
             }
             std::u16string cn = FromUtf8(simplified), en = FromUtf8(sense);
+            if (cn.size() > kMaxTextLength || en.size() > kMaxTextLength) {
+                ++report.tooLong;
+                return;
+            }
             if (!taken.Insert(cn, en)) {
                 ++report.cedictDuplicates;
                 return;

@@ -1,5 +1,6 @@
 // torvane-dict verify DICT
 #include <iostream>
+#include <vector>
 
 #include "Codec.h"
 #include "Command.h"
@@ -15,6 +16,56 @@ bool DecodesSoundly(const std::u16string& stored) {
     return clear.find(kReplacementCharacter) == std::u16string::npos && EncodeText(clear, ShiftOffset) == stored;
 }
 
+// How English the en column reads once decoded with an offset: the share of values in
+// printable ASCII, and the share of vowels among their letters (about 38% in English
+// text; a shift by one or more moves every vowel to a consonant or a sign).
+struct EnglishLikeness {
+    double printable = 0;
+    double vowels = 0;
+    bool English() const { return printable >= 0.9 && vowels >= 0.3 && vowels <= 0.5; }
+};
+
+EnglishLikeness MeasureEnglish(const std::vector<std::u16string>& values, std::int16_t offset) {
+    std::size_t printable = 0, letters = 0, vowels = 0;
+    for (const auto& value : values) {
+        const std::u16string text = DecodeText(value, offset);
+        bool ascii = true;
+        for (char16_t c : text) {
+            ascii = ascii && c >= 0x20 && c <= 0x7E;
+            if (c >= u'A' && c <= u'Z')
+                c = static_cast<char16_t>(c + 32);
+            if (c >= u'a' && c <= u'z') {
+                ++letters;
+                vowels += std::u16string_view(u"aeiou").find(c) != std::u16string_view::npos;
+            }
+        }
+        printable += ascii;
+    }
+    EnglishLikeness likeness;
+    if (!values.empty())
+        likeness.printable = static_cast<double>(printable) / static_cast<double>(values.size());
+    if (letters > 0)
+        likeness.vowels = static_cast<double>(vowels) / static_cast<double>(letters);
+    return likeness;
+}
+
+// For a file that records no offset: which offsets turn its en column into English, so
+// a user learns whether the file suits this build.
+void ReportReadableOffsets(const std::vector<std::u16string>& enValues) {
+    std::cout << "offsets that decode en as English:";
+    bool any = false;
+    for (int offset = -32; offset <= 32; ++offset)
+        if (MeasureEnglish(enValues, static_cast<std::int16_t>(offset)).English()) {
+            std::cout << " " << offset << (offset == ShiftOffset ? " (this build)" : "");
+            any = true;
+        }
+    std::cout << (any ? "" : " none") << "\n";
+    const EnglishLikeness here = MeasureEnglish(enValues, ShiftOffset);
+    std::cout << "with this build's offset " << ShiftOffset << ": " << static_cast<int>(here.printable * 100)
+              << "% of en values printable ASCII, " << static_cast<int>(here.vowels * 100) << "% vowels among letters"
+              << (here.English() ? "" : " -- the file does not suit this build") << "\n";
+}
+
 }  // namespace
 
 int RunVerify(Arguments args) {
@@ -22,10 +73,13 @@ int RunVerify(Arguments args) {
     DictionaryStore store = DictionaryStore::Open(path);
 
     std::size_t rows = 0, nullCn = 0, nullEn = 0, damaged = 0;
+    std::vector<std::u16string> enValues;
     for (auto cursor = store.AllEntries(); !cursor->Eof(); cursor->MoveNext()) {
         ++rows;
         for (const Column column : {Column::Cn, Column::En}) {
             const auto value = cursor->FieldValue(column);
+            if (value && column == Column::En && !store.RecordedOffset())
+                enValues.push_back(*value);
             if (!value)
                 ++(column == Column::Cn ? nullCn : nullEn);
             else if (!DecodesSoundly(*value)) {
@@ -44,7 +98,10 @@ int RunVerify(Arguments args) {
         std::cout << "none recorded; read with this build's " << ShiftOffset << "\n";
     std::cout << "rows:    " << rows << "\n"
               << "NULL:    " << nullCn << " in cn, " << nullEn << " in en\n"
-              << "damaged: " << damaged << " values that do not decode to text that encodes back\n"
+              << "damaged: " << damaged << " values that do not decode to text that encodes back\n";
+    if (!store.RecordedOffset())
+        ReportReadableOffsets(enValues);
+    std::cout
               << (damaged == 0 ? "sound\n" : "NOT sound\n");
     return damaged == 0 ? kExitOk : kExitError;
 }

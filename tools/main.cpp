@@ -16,14 +16,16 @@ constexpr const char* kUsage =
     "  offsets [--glossary DIR] [--cedict ALL.JS]\n"
     "                                       count the rows each shift offset would keep\n"
     "  verify DICT                          say what a dictionary file is and whether it is sound\n"
-    "  export DICT -o ENTRIES.tsv           write the decoded pairs in natural order\n";
+    "  export DICT [--format tsv|jet] -o FILE\n"
+    "                                       write the decoded pairs (tsv) or the stored texts as a Jet 4 file\n"
+    "  convert FILE.mdb -o DICT             an Access dictionary into the faster SQLite format\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace torvane::tool;
     const std::map<std::string, int (*)(Arguments)> commands = {
-        {"build", &RunBuild},     {"export", &RunExport}, {"import", &RunImport},
+        {"build", &RunBuild},     {"convert", &RunConvert}, {"export", &RunExport}, {"import", &RunImport},
         {"lookup", &RunLookup},   {"offsets", &RunOffsets}, {"verify", &RunVerify},
     };
     if (argc < 2 || commands.find(argv[1]) == commands.end()) {

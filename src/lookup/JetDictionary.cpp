@@ -28,9 +28,11 @@ void UseCodePage936ForJet3() {
     });
 }
 
-char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
-bool ContainsIgnoringAsciiCase(std::u16string_view text, std::u16string_view needle) {
+// On UTF-8 bytes: ASCII bytes stand only for ASCII characters there, so folding them is
+// folding the letters and nothing else.
+bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view needle) {
     if (needle.size() > text.size())
         return false;
     for (std::size_t i = 0; i + needle.size() <= text.size(); ++i) {
@@ -72,7 +74,7 @@ struct MdbDeleter {
 JetDictionary::JetDictionary(const std::filesystem::path& path, DictionaryFormat format, JetLayout layout)
     : path_(path), format_(format), layout_(std::move(layout)) {
     JetFileCheck(path).CheckFile();
-    Walk([](const Record&) { return false; });  // opens table main once, so a bad file fails here
+    Walk(nullptr);  // opens table main once, so a bad file fails here
 }
 
 JetDictionary::~JetDictionary() = default;
@@ -81,7 +83,7 @@ std::string JetDictionary::FormatName() const {
     return format_ == DictionaryFormat::Jet3 ? "Access database (Jet 3)" : "Access database (Jet 4)";
 }
 
-std::vector<JetDictionary::Record> JetDictionary::Walk(const std::function<bool(const Record&)>& keep) {
+std::vector<JetDictionary::Record> JetDictionary::Walk(const std::function<bool(const RawRecord&)>& keep) {
     UseCodePage936ForJet3();
     const JetFileCheck check(path_);
     auto fail = [this](LookupErrorCode code, const std::string& reason) { throw LookupError(code, path_, reason); };
@@ -117,43 +119,48 @@ std::vector<JetDictionary::Record> JetDictionary::Walk(const std::function<bool(
     mdb_rewind_table(table.get());
 
     std::vector<Record> kept;
+    if (!keep)
+        return kept;
     std::vector<MdbField> fields(table->num_cols);
     while (mdb_fetch_row(table.get())) {
-        // Through binding a NULL and the empty text look the same; the row's null mask,
-        // read by cracking the row once more, tells them apart.
+        RawRecord raw{std::string_view(cnText.data(), static_cast<std::size_t>(std::max(cnLength, 0))),
+                      std::string_view(enText.data(), static_cast<std::size_t>(std::max(enLength, 0)))};
+        // Through binding a NULL and the empty text look the same; for an empty value
+        // the row's null mask, read by cracking the row once more, tells them apart.
         int start = 0;
         size_t length = 0;
-        bool cnNull = false, enNull = false;
-        if (mdb_find_row(mdb.get(), static_cast<int>(table->cur_row) - 1, &start, &length) == 0 &&
+        if ((raw.cn.empty() || raw.en.empty()) &&
+            mdb_find_row(mdb.get(), static_cast<int>(table->cur_row) - 1, &start, &length) == 0 &&
             mdb_crack_row(table.get(), start & 0x1FFF, length, fields.data()) > 0) {
             for (const MdbField& field : fields) {
                 if (field.colnum == cnIndex)
-                    cnNull = field.is_null;
+                    raw.cnNull = field.is_null;
                 else if (field.colnum == enIndex)
-                    enNull = field.is_null;
+                    raw.enNull = field.is_null;
             }
         }
+        if (!keep(raw))
+            continue;
         Record record;
-        if (!cnNull)
-            record.cn = FromUtf8(std::string_view(cnText.data(), static_cast<std::size_t>(std::max(cnLength, 0))));
-        if (!enNull)
-            record.en = FromUtf8(std::string_view(enText.data(), static_cast<std::size_t>(std::max(enLength, 0))));
-        if (keep(record))
-            kept.push_back(std::move(record));
+        if (!raw.cnNull)
+            record.cn = FromUtf8(raw.cn);
+        if (!raw.enNull)
+            record.en = FromUtf8(raw.en);
+        kept.push_back(std::move(record));
     }
     return kept;
 }
 
 std::unique_ptr<EntryCursor> JetDictionary::FindEntries(Column column, std::u16string_view encodedKeyword) {
-    const std::u16string keyword(encodedKeyword);
-    return std::make_unique<RecordCursor>(Walk([&](const Record& record) {
-        const std::optional<std::u16string>& value = column == Column::Cn ? record.cn : record.en;
-        return value && ContainsIgnoringAsciiCase(*value, keyword);
+    const std::string keyword = ToUtf8(encodedKeyword);
+    return std::make_unique<RecordCursor>(Walk([&](const RawRecord& record) {
+        const bool null = column == Column::Cn ? record.cnNull : record.enNull;
+        return !null && ContainsIgnoringAsciiCase(column == Column::Cn ? record.cn : record.en, keyword);
     }));
 }
 
 std::unique_ptr<EntryCursor> JetDictionary::AllEntries() {
-    return std::make_unique<RecordCursor>(Walk([](const Record&) { return true; }));
+    return std::make_unique<RecordCursor>(Walk([](const RawRecord&) { return true; }));
 }
 
 }  // namespace torvane

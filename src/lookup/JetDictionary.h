@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DictionaryFormat.h"
@@ -38,9 +39,16 @@ public:
         std::optional<std::u16string> en;
     };
 
+    // One record as libmdb hands it over: UTF-8 texts, NULL told apart from empty.
+    struct RawRecord {
+        std::string_view cn, en;
+        bool cnNull = false, enNull = false;
+    };
+
 private:
-    // Hands every record of main, in file order, to keep; returns those kept.
-    std::vector<Record> Walk(const std::function<bool(const Record&)>& keep);
+    // Opens the table and hands every record, in file order, to keep (none when keep is
+    // empty); returns the records kept, widened to UTF-16.
+    std::vector<Record> Walk(const std::function<bool(const RawRecord&)>& keep);
 
     std::filesystem::path path_;
     DictionaryFormat format_;

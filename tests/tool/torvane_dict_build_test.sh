@@ -16,7 +16,7 @@ check() {  # check NAME EXPECTED ACTUAL
 
 "$tool" build --cedict "$fixtures/cedict-small.js" -o "$work/cedict.mdb" > "$work/report" 2> "$work/progress"
 check "build exit" 0 $?
-check "CC-CEDICT counts" "CC-CEDICT: 10 headwords, 16 senses; left out: 2 variant notes, 1 cross-references, 1 classifier notes, 1 bare surnames, 1 pairs already taken" \
+check "CC-CEDICT counts" "CC-CEDICT: 10 headwords, 16 senses; left out: 2 variant notes, 1 cross-references, 1 classifier notes, 1 bare surnames, 1 pairs already taken; 0 texts over 255 characters" \
     "$(grep '^CC-CEDICT' "$work/report")"
 check "written and damaged counts" 1 "$(grep -c '^wrote 9 rows (0 from the glossary, 9 from CC-CEDICT) .*left out 1 that do not survive' "$work/report")"
 check "progress shown" 1 "$(grep -c 'writing rows: 10 of 10' "$work/progress")"
@@ -50,6 +50,28 @@ sqlite3 "$work/again.mdb" "UPDATE main SET en = en || char(65533) WHERE rowid = 
 check "verify damaged exit" 2 $?
 check "verify names the damaged row" 1 "$(grep -c '^row 2: the en value' "$work/verify")"
 check "verify counts NULLs" "NULL:    1 in cn, 0 in en" "$(grep '^NULL:' "$work/verify")"
+
+# The Access (Jet 4) form: export, convert back, and the same lookups from both.
+"$tool" export --format jet "$work/both.mdb" -o "$work/both.jet.mdb" > /dev/null
+check "export jet exit" 0 $?
+"$tool" convert "$work/both.jet.mdb" -o "$work/back.mdb" > /dev/null
+check "convert exit" 0 $?
+"$tool" export "$work/back.mdb" -o "$work/back.tsv" > /dev/null
+check "export jet then convert is the identity" "$(cat "$work/both.tsv")" "$(cat "$work/back.tsv")"
+"$tool" verify "$work/both.jet.mdb" > "$work/verify"
+check "verify jet exit" 0 $?
+check "verify says Jet 4" "format:  Access database (Jet 4)" "$(grep '^format:' "$work/verify")"
+check "verify tells the readable offset" 1 "$(grep -c '^offsets that decode en as English:.*(this build)' "$work/verify")"
+mkdir -p "$work/sqlite/data" "$work/sqlite/tmp" "$work/jet/data" "$work/jet/tmp"
+cp "$work/both.mdb" "$work/sqlite/data/dict.mdb"
+cp "$work/both.jet.mdb" "$work/jet/data/dict.mdb"
+for keyword in bearing 轴承 ax; do
+    check "same lookup of $keyword from both formats" "$("$tool" lookup --app-dir "$work/sqlite" "$keyword")" \
+        "$("$tool" lookup --app-dir "$work/jet" "$keyword")"
+done
+if command -v mdb-export > /dev/null; then
+    check "mdb-export gives every row" 12 "$(mdb-export "$work/both.jet.mdb" main | wc -l)"
+fi
 
 printf 'not a database' > "$work/garbage.mdb"
 "$tool" verify "$work/garbage.mdb" > /dev/null 2> "$work/err"
