@@ -69,6 +69,34 @@ struct MdbDeleter {
     void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
 };
 
+// The table definition page of the table, read from the catalog (MSysObjects, whose
+// definition is always on page 2) by name, ignoring case as Jet does; 0 when there is no
+// such table. The catalog is read here rather than by mdb_read_catalog, which would
+// also parse every object's property block, and a damaged block makes that run away.
+std::uint32_t FindTablePage(MdbHandle* mdb, const std::filesystem::path& path, const std::string& tableName) {
+    MdbCatalogEntry catalog{};
+    catalog.mdb = mdb;
+    g_strlcpy(catalog.object_name, "MSysObjects", sizeof catalog.object_name);
+    catalog.object_type = MDB_TABLE;
+    catalog.table_pg = 2;
+    std::unique_ptr<MdbTableDef, MdbDeleter> table(mdb_read_table(&catalog));
+    if (!table || !mdb_read_columns(table.get()))
+        throw LookupError(LookupErrorCode::NotADictionary, path, "the catalog of the Access database cannot be read");
+    std::vector<char> id(mdb->bind_size), name(mdb->bind_size), type(mdb->bind_size);
+    int idLength = 0, nameLength = 0, typeLength = 0;
+    if (mdb_bind_column_by_name(table.get(), const_cast<gchar*>("Id"), id.data(), &idLength) < 0 ||
+        mdb_bind_column_by_name(table.get(), const_cast<gchar*>("Name"), name.data(), &nameLength) < 0 ||
+        mdb_bind_column_by_name(table.get(), const_cast<gchar*>("Type"), type.data(), &typeLength) < 0)
+        throw LookupError(LookupErrorCode::NotADictionary, path, "the catalog of the Access database lacks Id, Name or Type");
+    mdb_rewind_table(table.get());
+    while (mdb_fetch_row(table.get())) {
+        const long objectType = std::strtol(type.data(), nullptr, 10) & 0x7F;
+        if (objectType == MDB_TABLE && g_ascii_strcasecmp(name.data(), tableName.c_str()) == 0)
+            return static_cast<std::uint32_t>(std::strtoul(id.data(), nullptr, 10) & 0x00FFFFFF);
+    }
+    return 0;
+}
+
 }  // namespace
 
 JetDictionary::JetDictionary(const std::filesystem::path& path, DictionaryFormat format, JetLayout layout)
@@ -91,12 +119,16 @@ std::vector<JetDictionary::Record> JetDictionary::Walk(const std::function<bool(
     std::unique_ptr<MdbHandle, MdbDeleter> mdb(mdb_open(reinterpret_cast<const char*>(path_.u8string().c_str()), MDB_NOFLAGS));
     if (!mdb)
         fail(LookupErrorCode::NotADictionary, "libmdb cannot open the Access database");
-    if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
-        fail(LookupErrorCode::NotADictionary, "the Access database has no readable catalog");
-    MdbCatalogEntry* entry = mdb_get_catalogentry_by_name(mdb.get(), layout_.table.c_str());  // ignoring case, as Jet does
-    if (!entry || entry->object_type != MDB_TABLE)
+    const std::uint32_t tablePage = FindTablePage(mdb.get(), path_, layout_.table);
+    if (tablePage == 0)
         fail(LookupErrorCode::NoMainTable, "the database has no table '" + layout_.table + "'");
-    check.CheckTableDefinition(static_cast<std::uint32_t>(entry->table_pg));
+    check.CheckTableDefinition(tablePage);
+    MdbCatalogEntry entryStorage{};
+    MdbCatalogEntry* entry = &entryStorage;
+    entry->mdb = mdb.get();
+    g_strlcpy(entry->object_name, layout_.table.c_str(), sizeof entry->object_name);
+    entry->object_type = MDB_TABLE;
+    entry->table_pg = tablePage;
     std::unique_ptr<MdbTableDef, MdbDeleter> table(mdb_read_table(entry));
     if (!table || !mdb_read_columns(table.get()))
         fail(LookupErrorCode::NotADictionary, "the definition of table 'main' cannot be read");

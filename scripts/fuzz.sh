@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Fuzzes opening and querying a dictionary file for a bounded time (default 300 s):
+#   bash scripts/fuzz.sh [SECONDS]
+# Needs clang and libclang-rt-14-dev. Findings (crashes, hangs) land in build-fuzz/findings;
+# copy each into tests/fixtures/jet-damaged/, where the tests replay them.
+set -euo pipefail
+seconds=${1:-300}
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out="$top/build-fuzz"
+CXX=clang++ cmake -S "$top/fuzz" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$out" --parallel
+mkdir -p "$out/corpus" "$out/findings"
+# Seeds: a dictionary in each format we write, damaged files we already know, a real Access file.
+build="$top/build/bin/torvane-dict"
+if [ -x "$build" ]; then
+  printf '轴承\tbearing\n滚动轴承\trolling bearing\n主轴\tspindle\n' > "$out/seed.tsv"
+  "$build" import "$out/seed.tsv" -o "$out/corpus/seed.sqlite" >/dev/null
+  "$build" export --format jet "$out/corpus/seed.sqlite" -o "$out/corpus/seed.jet" >/dev/null
+fi
+cp "$top"/tests/fixtures/jet-damaged/* "$out/corpus/" 2>/dev/null || true
+cp "$top/../shared/fixtures/access-jet4-datetest.mdb" "$out/corpus/" 2>/dev/null || true
+export ASAN_OPTIONS=detect_leaks=0
+"$out/open_and_query_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=300000 \
+  -artifact_prefix="$out/findings/" "$out/corpus" 2>&1 | grep -v '^warning: \|^Invalid \|^Unknown \|^mdb_' | tail -n 25
+echo "findings:"; ls -la "$out/findings"
