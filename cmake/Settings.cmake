@@ -3,8 +3,14 @@
 
 set(TORVANE_APP_TITLE "Torvane" CACHE STRING "Application title")
 
-# Offset by which every stored dictionary text is shifted (signed 16-bit). See
-# docs in src/lookup/ShiftOffset.h for how the value was chosen.
+# Offset by which every stored dictionary text is shifted (signed 16-bit), chosen by
+# measurement ("torvane-dict offsets" over the default dictionary's 194,539 candidate
+# rows, glossary and CC-CEDICT): the rows whose texts survive encoding and decoding
+#   -4: 193,018   -3: 193,390   -2: 193,543   -1: 193,607 (932 lost)
+#   +1: 189,360   +2: 183,227   +3: 179,606   +4: 174,570
+# A positive shift pushes the last ASCII characters past 0x7F, where code page 936 has
+# no single-byte characters; -1 loses the fewest rows. Rows that would not survive are
+# left out of a dictionary, never stored damaged.
 set(TORVANE_SHIFT_OFFSET "-1" CACHE STRING "Shift offset of the stored dictionary texts")
 
 # Scheme and host of the links inside the result page.
