@@ -127,6 +127,23 @@ TEST_F(LookupTest, AStoreFailureLeavesThePreviousPage) {
     EXPECT_EQ(testing::ReadFileBytes(dir_.page()), before);
 }
 
+#ifdef __linux__
+// Every lookup lets go of the dictionary: many in a row leave no file open.
+TEST_F(LookupTest, LookupsInARowLeaveNoFileOpen) {
+    auto openFiles = [] {
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+            ++count;
+        return count;
+    };
+    Lookup(u"bearing");
+    const std::size_t before = openFiles();
+    for (int i = 0; i < 300; ++i)
+        Lookup(i % 3 == 0 ? u"轴承" : i % 3 == 1 ? u"gearbox" : u"a");
+    EXPECT_EQ(openFiles(), before);
+}
+#endif
+
 TEST(LookupCapacityTest, MoreMatchesThanThePageHoldsAreAllOrderedAndThePageShowsTheFirst) {
     TempAppDir dir;
     std::vector<testing::ClearRow> rows;

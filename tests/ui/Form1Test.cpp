@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -69,6 +70,8 @@ private:
 
 private slots:
     void init() {
+        QElapsedTimer timer;
+        timer.start();
         dir_ = std::make_unique<testing::TempAppDir>();
         dir_->WriteDictionary({{u"轴承", u"bearing"}, {u"滚动轴承", u"rolling bearing"}, {u"主轴", u"spindle"},
                                {u"方位角", u"bearing angle"}});
@@ -78,6 +81,7 @@ private slots:
         form_ = new Form1(dir_->path(), Hosts());
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_));
+        qInfo("from creating the window to its being shown: %lld ms", static_cast<long long>(timer.elapsed()));
         WaitForUrl(QUrl(server_->Host() + QStringLiteral("/dict/?ver=qtl10")));
     }
 
@@ -269,9 +273,14 @@ private slots:
     }
 
     void theResultPageShowsChineseAndEnglish() {
+        QElapsedTimer timer;
+        QSignalSpy completions(form_->RightBrowser, &RightBrowser::DocumentComplete);
         TypeKeyword(QStringLiteral("bearing"));
+        timer.start();
         QTest::keyClick(form_->KeyWord, Qt::Key_Return);
         WaitForUrl(FileUrl(dir_->page()));
+        QTRY_VERIFY_WITH_TIMEOUT(completions.count() > 0 && form_->RightBrowser->url() == FileUrl(dir_->page()), kLoadTimeout);
+        qInfo("from Enter to the result page loaded: %lld ms", static_cast<long long>(timer.elapsed()));
         WaitForBody(QStringLiteral("bearing:轴承"));
         const QString body = BodyText();
         QVERIFY(body.contains(QStringLiteral("查询结果")));
