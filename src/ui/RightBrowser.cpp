@@ -61,7 +61,12 @@ QUrl RightBrowser::AddressOf(const QString& target) {
     return QUrl(target, QUrl::TolerantMode);
 }
 
-void RightBrowser::Navigate(const QString& target) { page_->load(AddressOf(target)); }
+void RightBrowser::Navigate(const QString& target) {
+    // Counted now, not when the engine reports the start: an answer about the page on
+    // screen that arrives after this call is about a page already being replaced.
+    ++loadSerial_;
+    page_->load(AddressOf(target));
+}
 
 bool RightBrowser::ShowsOwnErrorPage(const QWebEngineLoadingInfo& info) {
     if (info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain)

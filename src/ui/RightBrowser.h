@@ -30,8 +30,8 @@ public:
     // later, with the number of the load it was read from (see LoadSerial).
     void ReadBodyText(std::function<void(const QString& text, quint64 loadSerial)> done);
 
-    // Counts the loads started in this browser, so an answer can tell whether it is
-    // still about the document on screen.
+    // Counts the navigations started in this browser (by Navigate or by the page), so
+    // an answer can tell whether it is still about the document on screen.
     quint64 LoadSerial() const { return loadSerial_; }
 
     // What is done with the address of a page's request for a new window; by default

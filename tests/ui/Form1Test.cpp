@@ -357,17 +357,25 @@ private slots:
     }
 
     void aBodyTextOfAnEarlierPageIsIgnored() {
-        // A page that says the phrase, immediately followed by the result page: the
-        // answer about the first must not send the browser away from the second.
+        // A page that says the phrase, replaced by the result page in the very event that
+        // reports it complete: the check's answer about it arrives after the new navigation
+        // has started and must not send the browser away from the result page.
         server_->SetReply(QStringLiteral("/phrase"), {200, QByteArray("<html><body>无法找到该页</body></html>")});
-        form_->webLookups()->NavigateTo(server_->Host() + QStringLiteral("/phrase"));
-        QSignalSpy completions(form_->RightBrowser, &RightBrowser::DocumentComplete);
-        QTRY_COMPARE_WITH_TIMEOUT(completions.count(), 1, kLoadTimeout);
         TypeKeyword(QStringLiteral("bearing"));
-        QTest::keyClick(form_->KeyWord, Qt::Key_Return);  // at once, before the body text arrives
+        bool replaced = false;
+        connect(form_->RightBrowser, &RightBrowser::DocumentComplete, this, [this, &replaced] {
+            if (!replaced && form_->RightBrowser->url().path() == QStringLiteral("/phrase")) {
+                replaced = true;
+                QTest::keyClick(form_->KeyWord, Qt::Key_Return);
+            }
+        });
+        form_->webLookups()->NavigateTo(server_->Host() + QStringLiteral("/phrase"));
+        QTRY_VERIFY_WITH_TIMEOUT(replaced, kLoadTimeout);
         WaitForUrl(FileUrl(dir_->page()));
+        WaitForBody(QStringLiteral("bearing:轴承"));
         QTest::qWait(1500);
         QCOMPARE(form_->RightBrowser->url(), FileUrl(dir_->page()));
+        disconnect(form_->RightBrowser, &RightBrowser::DocumentComplete, this, nullptr);
     }
 
     void localFilesOutsideThePageFolderAreBlocked_data() {
