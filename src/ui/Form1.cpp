@@ -194,6 +194,7 @@ void Form1::ShowAbout() {
 void Form1::ShowLookupError(const QString& text) {
     if (!errorBox_) {
         errorBox_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("查询失败"), QString(), QMessageBox::Ok, this);
+        errorBox_->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
         errorBox_->setAttribute(Qt::WA_DeleteOnClose);
     }
     errorBox_->setText(text);

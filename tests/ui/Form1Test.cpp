@@ -253,6 +253,8 @@ private slots:
         QTRY_VERIFY(box->isVisible());
         QVERIFY(box->text().contains(QStringLiteral("找不到词典文件")));
         QVERIFY(box->text().contains(QStringLiteral("dict.mdb")));
+        QTRY_VERIFY(QTest::qWaitForWindowExposed(box));
+        QTest::qWait(500);
         testing::SaveScreenshot(QStringLiteral("main-window-missing-dictionary"));
         QVERIFY(form_->LocalResult->text().isEmpty());
         QCOMPARE(form_->RightBrowser->url(), shown);
@@ -342,6 +344,7 @@ private slots:
         QCOMPARE(form_->RightBrowser->url(), welcome);
         QVERIFY(BodyText().contains(QStringLiteral("欢迎使用 Torvane")));
         disconnect(form_->RightBrowser, &RightBrowser::DocumentComplete, this, nullptr);
+        testing::SaveScreenshot(QStringLiteral("main-window-local-welcome"));
     }
 
     void aMissingLocalWelcomePageDoesNotMakeTheFallbackRepeat() {
