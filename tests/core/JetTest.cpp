@@ -113,6 +113,8 @@ TEST(JetTest, ValuesJetCannotHoldAreRefusedWithTheirRow) {
 const std::filesystem::path kAccessFile = TORVANE_SHARED_FIXTURES "/access-jet4-datetest.mdb";
 
 TEST(JetTest, ARealAccessFileWithoutMainIsAClearError) {
+    if (!std::filesystem::exists(kAccessFile))
+        GTEST_SKIP() << "the shared fixture " << kAccessFile << " is not beside the project";
     try {
         DictionaryStore::Open(kAccessFile);
         FAIL() << "a file without table main opened";
@@ -123,8 +125,10 @@ TEST(JetTest, ARealAccessFileWithoutMainIsAClearError) {
 }
 
 TEST(JetTest, ARealAccessFilesTextColumnsReadAsMdbExportShowsThem) {
+    if (!std::filesystem::exists(kAccessFile))
+        GTEST_SKIP() << "the shared fixture " << kAccessFile << " is not beside the project";
     const auto exported = Output("mdb-export -H -d '|' -R '#END#' -Q " + Quoted(kAccessFile) + " DateTest 2>/dev/null");
-    if (!exported)
+    if (!exported || exported->empty())
         GTEST_SKIP() << "mdbtools is not installed";
     JetDictionary table(kAccessFile, DictionaryFormat::Jet4, {"DateTest", "LongTextCol", "ShortTextCol"});
     std::string read;
