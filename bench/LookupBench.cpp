@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 
+#include "AsciiFold.h"
 #include "Codec.h"
 #include "DictionaryStore.h"
 #include "ExchangeSortOracle.h"
@@ -89,21 +90,6 @@ const std::vector<std::u16string>& EncodedColumn(Column column) {
     return it->second;
 }
 
-char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-
-bool ContainsFolded(std::u16string_view text, std::u16string_view needle) {
-    if (needle.empty())
-        return true;
-    for (std::size_t i = 0; i + needle.size() <= text.size(); ++i) {
-        std::size_t j = 0;
-        while (j < needle.size() && FoldAscii(text[i + j]) == FoldAscii(needle[j]))
-            ++j;
-        if (j == needle.size())
-            return true;
-    }
-    return false;
-}
-
 void WholeLookup(benchmark::State& state) {
     const Keyword& keyword = Keywords()[static_cast<std::size_t>(state.range(0))];
     std::size_t matches = 0;
@@ -142,7 +128,7 @@ void FloorScan(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t hits = 0;
         for (const auto& value : values)
-            hits += ContainsFolded(value, encoded);
+            hits += ContainsIgnoringAsciiCase<char16_t>(value, encoded);
         benchmark::DoNotOptimize(hits);
     }
     state.SetLabel(keyword.name);

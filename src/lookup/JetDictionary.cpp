@@ -8,6 +8,7 @@
 #include <glib.h>
 #include <mdbtools.h>
 
+#include "AsciiFold.h"
 #include "JetFileCheck.h"
 #include "LookupError.h"
 #include "Utf.h"
@@ -26,23 +27,6 @@ void UseCodePage936ForJet3() {
         setenv("MDB_JET3_CHARSET", "CP936", 0);
 #endif
     });
-}
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-// On UTF-8 bytes: ASCII bytes stand only for ASCII characters there, so folding them is
-// folding the letters and nothing else.
-bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view needle) {
-    if (needle.size() > text.size())
-        return false;
-    for (std::size_t i = 0; i + needle.size() <= text.size(); ++i) {
-        std::size_t j = 0;
-        while (j < needle.size() && FoldAscii(text[i + j]) == FoldAscii(needle[j]))
-            ++j;
-        if (j == needle.size())
-            return true;
-    }
-    return false;
 }
 
 class RecordCursor : public EntryCursor {
@@ -187,7 +171,7 @@ std::unique_ptr<EntryCursor> JetDictionary::FindEntries(Column column, std::u16s
     const std::string keyword = ToUtf8(encodedKeyword);
     return std::make_unique<RecordCursor>(Walk([&](const RawRecord& record) {
         const bool null = column == Column::Cn ? record.cnNull : record.enNull;
-        return !null && ContainsIgnoringAsciiCase(column == Column::Cn ? record.cn : record.en, keyword);
+        return !null && ContainsIgnoringAsciiCase<char>(column == Column::Cn ? record.cn : record.en, keyword);
     }));
 }
 

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include "AsciiFold.h"
 #include "LookupError.h"
 #include "ShiftOffset.h"
 #include "Utf.h"
@@ -127,10 +128,9 @@ std::optional<std::string> MetaValue(const std::filesystem::path& path, sqlite3*
 }  // namespace
 
 std::vector<std::u16string> sqlite_format::IndexPairs(std::u16string_view text) {
-    auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; };
     std::vector<std::u16string> pairs;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        std::u16string pair{fold(text[i]), fold(text[i + 1])};
+        std::u16string pair{FoldAscii(text[i]), FoldAscii(text[i + 1])};
         if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end())
             pairs.push_back(std::move(pair));
     }
