@@ -25,7 +25,8 @@ struct ResultList {
 
 // Orders the slots by ascending score, leaving exactly the order of the exchange
 // procedure "for i, for j: if score[i] < score[j] exchange slots i and j" (ties
-// included, for any length), in O(n log n).
+// included, for any length), in about n log d steps plus at most n * d index copies
+// for d distinct scores.
 void SortResults(ResultList& list);
 
 }  // namespace torvane

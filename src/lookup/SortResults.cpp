@@ -1,6 +1,6 @@
 // The exchange procedure, for i = 0..n-1 and j = 0..n-1 exchanging slots i and j when
 // score[i] < score[j], is not stable and leaves ties in an order of its own. Its effect
-// can be stated exactly and replayed in O(n log n):
+// can be stated exactly and replayed without the n * n comparisons:
 //
 // - Round i = 0 walks the whole list, pulling a running maximum into slot 0; each
 //   displaced element lands where the larger one stood. This round is replayed as is.
