@@ -16,9 +16,8 @@ void AppendReference(std::string& out, char32_t codePoint) {
 bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-}  // namespace
-
-void AppendCp936Html(std::string& out, std::u16string_view text) {
+template <bool kGreaterThanAsEr>
+void Append(std::string& out, std::u16string_view text) {
     const Cp936Table& table = Cp936Table::Instance();
     // Room for two bytes a unit, the most a character the code page writes takes; a
     // character reference, longer, takes the slow path below.
@@ -26,7 +25,7 @@ void AppendCp936Html(std::string& out, std::u16string_view text) {
     out.resize(base + 2 * text.size());
     char* write = out.data() + base;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
+        const char16_t unit = (kGreaterThanAsEr && text[i] == u'>') ? u'二' : text[i];
         const std::int16_t code = table.CodeOf(unit);
         if (code == kQuestionMarkCode && unit != u'?') {
             out.resize(static_cast<std::size_t>(write - out.data()));
@@ -49,5 +48,10 @@ void AppendCp936Html(std::string& out, std::u16string_view text) {
     }
     out.resize(static_cast<std::size_t>(write - out.data()));
 }
+
+}  // namespace
+
+void AppendCp936Html(std::string& out, std::u16string_view text) { Append<false>(out, text); }
+void AppendCp936HtmlEntry(std::string& out, std::u16string_view text) { Append<true>(out, text); }
 
 }  // namespace torvane

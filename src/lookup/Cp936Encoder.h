@@ -10,4 +10,7 @@ namespace torvane {
 // nothing is lost on the page; a lone surrogate half becomes &#65533;.
 void AppendCp936Html(std::string& out, std::u16string_view text);
 
+// The same, writing every ">" as 二 (bytes B6 FE): how an entry text goes into the page.
+void AppendCp936HtmlEntry(std::string& out, std::u16string_view text);
+
 }  // namespace torvane

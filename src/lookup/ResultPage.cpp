@@ -21,12 +21,7 @@ void WriteLine(std::string& page, std::u16string_view text) {
 }
 
 void WriteEntryLine(std::string& page, std::u16string_view text) {
-    // ">" is written as 二, piece by piece, without copying the entry.
-    for (std::size_t at; (at = text.find(u'>')) != std::u16string_view::npos; text.remove_prefix(at + 1)) {
-        AppendCp936Html(page, text.substr(0, at));
-        AppendCp936Html(page, u"二");
-    }
-    AppendCp936Html(page, text);
+    AppendCp936HtmlEntry(page, text);  // ">" as 二
     page += "<br>\r\n";
 }
 
