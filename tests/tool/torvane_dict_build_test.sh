@@ -4,15 +4,7 @@
 set -u
 tool=$1
 fixtures=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-    if [ "$2" != "$3" ]; then
-        printf 'FAIL %s:\n  expected [%s]\n  got      [%s]\n' "$1" "$2" "$3"
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 
 "$tool" build --cedict "$fixtures/cedict-small.js" -o "$work/cedict.mdb" > "$work/report" 2> "$work/progress"
 check "build exit" 0 $?

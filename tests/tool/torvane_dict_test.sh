@@ -2,15 +2,7 @@
 # torvane-dict end to end: import a small TSV, look words up, check exit codes and output.
 set -u
 tool=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-    if [ "$2" != "$3" ]; then
-        echo "FAIL $1: expected [$2], got [$3]"
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 
 mkdir -p "$work/app/data" "$work/app/tmp"
 printf '# engineering terms\n轴承\tbearing\n滚动轴承\trolling bearing\n\n方位\tbearing angle\n泰文\t\xe0\xb8\x81\n轴\tshaft\r\n' > "$work/terms.tsv"
