@@ -35,7 +35,13 @@ bool BrowserPage::IsBrowsable(const QUrl& url) {
     return schemes.contains(url.scheme().toLower());
 }
 
-bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) { return IsBrowsable(url); }
+bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    if (!IsBrowsable(url))
+        return false;
+    if (isMainFrame)
+        emit mainFrameNavigationAccepted();
+    return true;
+}
 
 QWebEnginePage* BrowserPage::createWindow(WebWindowType) { return new NewWindowCatcher(profile(), this); }
 

@@ -18,6 +18,9 @@ public:
 signals:
     // A page asked for a new window with this address; RightBrowser decides what to do.
     void newWindowRequested(const QUrl& url);
+    // A navigation of the top-level document is about to start (asked for by the program
+    // or by the page), before the engine reports anything of it.
+    void mainFrameNavigationAccepted();
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -51,7 +51,9 @@ RightBrowser::RightBrowser(const QString& pageFolder, QWidget* parent)
     };
     connect(page_, &BrowserPage::newWindowRequested, this, [this](const QUrl& url) { newWindowHandler_(url); });
 
-    connect(page_, &QWebEnginePage::loadStarted, this, [this] { ++loadSerial_; });
+    // Counted when a navigation is accepted, in order with everything else on this thread;
+    // the engine's own start reports can come later than the completion they precede.
+    connect(page_, &BrowserPage::mainFrameNavigationAccepted, this, [this] { ++loadSerial_; });
     connect(page_, &QWebEnginePage::loadingChanged, this, &RightBrowser::OnLoadingChanged);
 }
 

@@ -79,10 +79,13 @@ private slots:
         server_ = std::make_unique<testing::LoopbackServer>();
         server_->SetReply(QStringLiteral("/dict/"), {200, QByteArray("<html><body>欢迎 online welcome</body></html>")});
         form_ = new Form1(dir_->path(), Hosts());
+        QSignalSpy welcomed(form_->RightBrowser, &RightBrowser::DocumentComplete);
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_));
         qInfo("from creating the window to its being shown: %lld ms", static_cast<long long>(timer.elapsed()));
         WaitForUrl(QUrl(server_->Host() + QStringLiteral("/dict/?ver=qtl10")));
+        // Each test starts from a settled browser: the welcome page loaded and checked.
+        QTRY_VERIFY_WITH_TIMEOUT(welcomed.count() >= 1, kLoadTimeout);
     }
 
     void cleanup() {
