@@ -83,10 +83,54 @@ std::uint32_t FindTablePage(MdbHandle* mdb, const std::filesystem::path& path, c
 
 }  // namespace
 
+struct JetDictionary::OpenTable {
+    std::unique_ptr<MdbHandle, MdbDeleter> mdb;
+    MdbCatalogEntry entry{};  // the table reads through it as long as it lives
+    std::unique_ptr<MdbTableDef, MdbDeleter> table;  // declared last: freed first
+    int cnIndex = -1, enIndex = -1;
+    std::vector<char> cnText, enText;
+    int cnLength = 0, enLength = 0;
+};
+
 JetDictionary::JetDictionary(const std::filesystem::path& path, DictionaryFormat format, JetLayout layout)
-    : path_(path), format_(format), layout_(std::move(layout)) {
-    JetFileCheck(path).CheckFile();
-    Walk(nullptr);  // opens table main once, so a bad file fails here
+    : path_(path), format_(format), open_(std::make_unique<OpenTable>()) {
+    UseCodePage936ForJet3();
+    const JetFileCheck check(path_);
+    check.CheckFile();
+    auto fail = [this](LookupErrorCode code, const std::string& reason) { throw LookupError(code, path_, reason); };
+
+    OpenTable& open = *open_;
+    open.mdb.reset(mdb_open(reinterpret_cast<const char*>(path_.u8string().c_str()), MDB_NOFLAGS));
+    if (!open.mdb)
+        fail(LookupErrorCode::NotADictionary, "libmdb cannot open the Access database");
+    const std::uint32_t tablePage = FindTablePage(open.mdb.get(), path_, layout.table);
+    if (tablePage == 0)
+        fail(LookupErrorCode::NoMainTable, "the database has no table '" + layout.table + "'");
+    check.CheckTableDefinition(tablePage);
+    MdbCatalogEntry& entry = open.entry;
+    entry.mdb = open.mdb.get();
+    g_strlcpy(entry.object_name, layout.table.c_str(), sizeof entry.object_name);
+    entry.object_type = MDB_TABLE;
+    entry.table_pg = tablePage;
+    open.table.reset(mdb_read_table(&entry));
+    if (!open.table || !mdb_read_columns(open.table.get()))
+        fail(LookupErrorCode::NotADictionary, "the definition of table '" + layout.table + "' cannot be read");
+
+    for (unsigned int i = 0; i < open.table->num_cols; ++i) {
+        const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(open.table->columns, i));
+        if (g_ascii_strcasecmp(column->name, layout.cn.c_str()) == 0)
+            open.cnIndex = static_cast<int>(i);
+        else if (g_ascii_strcasecmp(column->name, layout.en.c_str()) == 0)
+            open.enIndex = static_cast<int>(i);
+    }
+    if (open.cnIndex < 0 || open.enIndex < 0)
+        fail(LookupErrorCode::NoColumn,
+             "table '" + layout.table + "' has no column '" + (open.cnIndex < 0 ? layout.cn : layout.en) + "'");
+
+    open.cnText.resize(open.mdb->bind_size);
+    open.enText.resize(open.mdb->bind_size);
+    mdb_bind_column(open.table.get(), open.cnIndex + 1, open.cnText.data(), &open.cnLength);
+    mdb_bind_column(open.table.get(), open.enIndex + 1, open.enText.data(), &open.enLength);
 }
 
 JetDictionary::~JetDictionary() = default;
@@ -96,62 +140,25 @@ std::string JetDictionary::FormatName() const {
 }
 
 std::vector<JetDictionary::Record> JetDictionary::Walk(const std::function<bool(const RawRecord&)>& keep) {
-    UseCodePage936ForJet3();
-    const JetFileCheck check(path_);
-    auto fail = [this](LookupErrorCode code, const std::string& reason) { throw LookupError(code, path_, reason); };
-
-    std::unique_ptr<MdbHandle, MdbDeleter> mdb(mdb_open(reinterpret_cast<const char*>(path_.u8string().c_str()), MDB_NOFLAGS));
-    if (!mdb)
-        fail(LookupErrorCode::NotADictionary, "libmdb cannot open the Access database");
-    const std::uint32_t tablePage = FindTablePage(mdb.get(), path_, layout_.table);
-    if (tablePage == 0)
-        fail(LookupErrorCode::NoMainTable, "the database has no table '" + layout_.table + "'");
-    check.CheckTableDefinition(tablePage);
-    MdbCatalogEntry entryStorage{};
-    MdbCatalogEntry* entry = &entryStorage;
-    entry->mdb = mdb.get();
-    g_strlcpy(entry->object_name, layout_.table.c_str(), sizeof entry->object_name);
-    entry->object_type = MDB_TABLE;
-    entry->table_pg = tablePage;
-    std::unique_ptr<MdbTableDef, MdbDeleter> table(mdb_read_table(entry));
-    if (!table || !mdb_read_columns(table.get()))
-        fail(LookupErrorCode::NotADictionary, "the definition of table 'main' cannot be read");
-
-    int cnIndex = -1, enIndex = -1;
-    for (unsigned int i = 0; i < table->num_cols; ++i) {
-        const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-        if (g_ascii_strcasecmp(column->name, layout_.cn.c_str()) == 0)
-            cnIndex = static_cast<int>(i);
-        else if (g_ascii_strcasecmp(column->name, layout_.en.c_str()) == 0)
-            enIndex = static_cast<int>(i);
-    }
-    if (cnIndex < 0 || enIndex < 0)
-        fail(LookupErrorCode::NoColumn, "table '" + layout_.table + "' has no column '" + (cnIndex < 0 ? layout_.cn : layout_.en) + "'");
-
-    std::vector<char> cnText(mdb->bind_size), enText(mdb->bind_size);
-    int cnLength = 0, enLength = 0;
-    mdb_bind_column(table.get(), cnIndex + 1, cnText.data(), &cnLength);
-    mdb_bind_column(table.get(), enIndex + 1, enText.data(), &enLength);
-    mdb_rewind_table(table.get());
-
+    OpenTable& open = *open_;
+    MdbTableDef* table = open.table.get();
+    mdb_rewind_table(table);
     std::vector<Record> kept;
-    if (!keep)
-        return kept;
     std::vector<MdbField> fields(table->num_cols);
-    while (mdb_fetch_row(table.get())) {
-        RawRecord raw{std::string_view(cnText.data(), static_cast<std::size_t>(std::max(cnLength, 0))),
-                      std::string_view(enText.data(), static_cast<std::size_t>(std::max(enLength, 0)))};
+    while (mdb_fetch_row(table)) {
+        RawRecord raw{std::string_view(open.cnText.data(), static_cast<std::size_t>(std::max(open.cnLength, 0))),
+                      std::string_view(open.enText.data(), static_cast<std::size_t>(std::max(open.enLength, 0)))};
         // Through binding a NULL and the empty text look the same; for an empty value
         // the row's null mask, read by cracking the row once more, tells them apart.
         int start = 0;
         size_t length = 0;
         if ((raw.cn.empty() || raw.en.empty()) &&
-            mdb_find_row(mdb.get(), static_cast<int>(table->cur_row) - 1, &start, &length) == 0 &&
-            mdb_crack_row(table.get(), start & 0x1FFF, length, fields.data()) > 0) {
+            mdb_find_row(open.mdb.get(), static_cast<int>(table->cur_row) - 1, &start, &length) == 0 &&
+            mdb_crack_row(table, start & 0x1FFF, length, fields.data()) > 0) {
             for (const MdbField& field : fields) {
-                if (field.colnum == cnIndex)
+                if (field.colnum == open.cnIndex)
                     raw.cnNull = field.is_null;
-                else if (field.colnum == enIndex)
+                else if (field.colnum == open.enIndex)
                     raw.enNull = field.is_null;
             }
         }

@@ -12,10 +12,6 @@
 
 namespace torvane {
 
-// Table main of an Access (Jet 3 or Jet 4) file, read through mdbtools' libmdb. Each
-// query walks the table in file order and applies the store's matching rules itself:
-// the encoded keyword anywhere in the value, ASCII letters folded, NULL never matching.
-// Jet 3 text is read as code page 936. The file records no shift offset.
 // Which table and columns hold the two texts: main, cn and en in a dictionary (other
 // names only to read other Access files the same way).
 struct JetLayout {
@@ -24,6 +20,11 @@ struct JetLayout {
     std::string en = "en";
 };
 
+// Table main of an Access (Jet 3 or Jet 4) file, read through mdbtools' libmdb. The
+// file is checked and the table opened once, when the store opens; each query walks the
+// table in file order and applies the store's matching rules itself: the encoded
+// keyword anywhere in the value, ASCII letters folded, NULL never matching. Jet 3 text
+// is read as code page 936. The file records no shift offset.
 class JetDictionary : public DictionaryBackend {
 public:
     JetDictionary(const std::filesystem::path& path, DictionaryFormat format, JetLayout layout = JetLayout());
@@ -46,13 +47,14 @@ public:
     };
 
 private:
-    // Opens the table and hands every record, in file order, to keep (none when keep is
-    // empty); returns the records kept, widened to UTF-16.
+    // Hands every record, in file order, to keep; returns those kept, widened to UTF-16.
     std::vector<Record> Walk(const std::function<bool(const RawRecord&)>& keep);
+
+    struct OpenTable;  // libmdb's handle, the table and its bound columns
 
     std::filesystem::path path_;
     DictionaryFormat format_;
-    JetLayout layout_;
+    std::unique_ptr<OpenTable> open_;
 };
 
 }  // namespace torvane
