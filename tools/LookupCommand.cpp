@@ -20,7 +20,7 @@ int RunLookup(Arguments args) {
     }
     const std::size_t shown = std::min(matches.EntryCount(), kPageEntryCapacity);
     for (std::size_t i = 0; i < shown; ++i)
-        std::cout << ToUtf8(matches.EntryTexts[i]) << '\n';
+        std::cout << ToUtf8(matches.EntryText(i)) << '\n';
     return outcome->Found ? kExitOk : kExitNotFound;
 }
 

@@ -69,7 +69,7 @@ WrittenPage WriteResultPage(const ResultList& list, const PageTemplates& templat
     std::string page;
     std::size_t estimate = 2 * (templates.HeadText.size() + templates.EndText.size() + templates.PostNewWord.size()) + 256;
     for (std::size_t i = 0; i < shown; ++i)
-        estimate += 2 * list.EntryTexts[i].size() + 24;
+        estimate += 2 * list.EntryTexts[i].Length + 24;
     page.reserve(estimate);
     if (list.EntryCount() == 0) {
         WriteLine(page, kNotFoundNotice);
@@ -79,7 +79,7 @@ WrittenPage WriteResultPage(const ResultList& list, const PageTemplates& templat
     WriteLine(page, templates.HeadText);
     for (std::size_t i = 0; i < shown; ++i) {
         WriteLine(page, u"<li>");
-        WriteEntryLine(page, list.EntryTexts[i]);
+        WriteEntryLine(page, list.EntryText(i));
         WriteLine(page, u"</li>");
     }
     WriteLine(page, templates.EndText);

@@ -2,6 +2,7 @@
 
 #include "Lookup.h"
 #include "LookupError.h"
+#include "ResultListTexts.h"
 #include "TempAppDir.h"
 
 namespace torvane {
@@ -56,26 +57,26 @@ TEST_F(LookupTest, FindsEnglishAsEnglishColonChinese) {
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->Found);
     EXPECT_EQ(outcome->PagePath, dir_.page());
-    EXPECT_EQ(matches_.EntryTexts, (std::vector<std::u16string>{u"bearing:轴承", u"rolling bearing:滚动轴承"}));
+    EXPECT_EQ(testing::EntryTextsOf(matches_), (std::vector<std::u16string>{u"bearing:轴承", u"rolling bearing:滚动轴承"}));
 }
 
 TEST_F(LookupTest, FindsChineseAsChineseColonEnglish) {
     ASSERT_TRUE(Lookup(u"轴承"));
-    EXPECT_EQ(matches_.EntryTexts, (std::vector<std::u16string>{u"轴承:bearing", u"滚动轴承:rolling bearing"}));
+    EXPECT_EQ(testing::EntryTextsOf(matches_), (std::vector<std::u16string>{u"轴承:bearing", u"滚动轴承:rolling bearing"}));
 }
 
 TEST_F(LookupTest, ScoresAreLengthOverKeywordLengthShortestFirst) {
     ASSERT_TRUE(Lookup(u"ab"));
     ASSERT_EQ(matches_.EntryCount(), 2u);
-    EXPECT_EQ(matches_.EntryTexts[0], u"ab:ab测试");
+    EXPECT_EQ(matches_.EntryText(0), u"ab:ab测试");
     EXPECT_EQ(matches_.EntryScores[0], 1.0);
-    EXPECT_EQ(matches_.EntryTexts[1], u"xabxx:五字母");
+    EXPECT_EQ(matches_.EntryText(1), u"xabxx:五字母");
     EXPECT_EQ(matches_.EntryScores[1], 2.5);
 }
 
 TEST_F(LookupTest, ANullValueShowsAsEmptyText) {
     ASSERT_TRUE(Lookup(u"无英文"));
-    EXPECT_EQ(matches_.EntryTexts, std::vector<std::u16string>{u"无英文:"});
+    EXPECT_EQ(testing::EntryTextsOf(matches_), std::vector<std::u16string>{u"无英文:"});
 }
 
 struct ColumnCase {
@@ -88,8 +89,8 @@ class LookupColumnTest : public LookupTest, public ::testing::WithParamInterface
 
 TEST_P(LookupColumnTest, FirstCharacterAfterTrimmingChoosesTheColumn) {
     ASSERT_TRUE(Lookup(GetParam().keyword));
-    ASSERT_FALSE(matches_.EntryTexts.empty());
-    EXPECT_EQ(matches_.EntryTexts[0], GetParam().first);
+    ASSERT_NE(matches_.EntryCount(), 0u);
+    EXPECT_EQ(matches_.EntryText(0), GetParam().first);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +155,7 @@ TEST(LookupCapacityTest, MoreMatchesThanThePageHoldsAreAllOrderedAndThePageShows
     ResultList matches;
     ASSERT_TRUE(RunLocalLookup(u"ab", DefaultPageTemplates(), dir.path(), matches));
     ASSERT_EQ(matches.EntryCount(), total);
-    EXPECT_EQ(matches.EntryTexts[0], u"ab:词") << "the shortest come first, also beyond the page's capacity";
+    EXPECT_EQ(matches.EntryText(0), u"ab:词") << "the shortest come first, also beyond the page's capacity";
     const std::string page = testing::ReadFileBytes(dir.page());
     std::size_t items = 0;
     for (std::size_t at = page.find("<li>\r\n"); at != std::string::npos; at = page.find("<li>\r\n", at + 1))

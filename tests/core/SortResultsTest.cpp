@@ -4,6 +4,7 @@
 
 #include "ExchangeSortOracle.h"
 #include "ResultList.h"
+#include "ResultListTexts.h"
 
 namespace torvane {
 namespace {
@@ -18,7 +19,7 @@ ResultList NumberedList(const std::vector<double>& scores) {
 
 std::vector<std::u16string> OracleOrder(ResultList list) {
     testing::ExchangeSort(list.EntryTexts, list.EntryScores);
-    return list.EntryTexts;
+    return testing::EntryTextsOf(list);
 }
 
 struct TieCase {
@@ -31,8 +32,8 @@ class SortResultsTieTest : public ::testing::TestWithParam<TieCase> {};
 TEST_P(SortResultsTieTest, LeavesTheExchangeOrder) {
     ResultList list = NumberedList(GetParam().scores);
     SortResults(list);
-    EXPECT_EQ(list.EntryTexts, GetParam().order);
-    EXPECT_EQ(list.EntryTexts, OracleOrder(NumberedList(GetParam().scores)));
+    EXPECT_EQ(testing::EntryTextsOf(list), GetParam().order);
+    EXPECT_EQ(testing::EntryTextsOf(list), OracleOrder(NumberedList(GetParam().scores)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ties, SortResultsTieTest,
@@ -66,7 +67,8 @@ void ExpectOracleOrder(std::size_t n, int distinct, unsigned seed) {
     SortResults(list);
     ASSERT_EQ(list.EntryCount(), n);
     for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t id = list.EntryTexts[k][0] | (static_cast<std::size_t>(list.EntryTexts[k][1]) << 16);
+        const std::u16string_view text = list.EntryText(k);
+        const std::size_t id = text[0] | (static_cast<std::size_t>(text[1]) << 16);
         ASSERT_EQ(id, ids[k]) << "slot " << k << " of " << n << ", seed " << seed;
         ASSERT_EQ(list.EntryScores[k], scores[k]);
     }
