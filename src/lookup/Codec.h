@@ -23,6 +23,8 @@ char16_t CharacterOfCode(std::int16_t code);
 // arithmetic that wraps at both ends. The output has as many units as the input.
 std::u16string EncodeText(std::u16string_view text, std::int16_t offset);
 std::u16string DecodeText(std::u16string_view text, std::int16_t offset);
+// DecodeText on the units of text from `from` on, in place.
+void DecodeTail(std::u16string& text, std::size_t from, std::int16_t offset);
 
 // True when decoding the encoding of text gives text back and the encoded form holds no
 // U+0000 (which no store keeps as text): such a text can be stored without damage.

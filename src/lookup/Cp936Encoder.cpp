@@ -25,6 +25,10 @@ void Append(std::string& out, std::u16string_view text) {
     out.resize(base + 2 * text.size());
     char* write = out.data() + base;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] < 0x80 && !(kGreaterThanAsEr && text[i] == u'>')) {  // ASCII stands for itself
+            *write++ = static_cast<char>(text[i]);
+            continue;
+        }
         const char16_t unit = (kGreaterThanAsEr && text[i] == u'>') ? u'二' : text[i];
         const std::int16_t code = table.CodeOf(unit);
         if (code == kQuestionMarkCode && unit != u'?') {

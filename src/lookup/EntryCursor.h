@@ -19,6 +19,15 @@ public:
     // The current record's stored (still encoded) value, or nullopt for a NULL.
     virtual std::optional<std::u16string> FieldValue(Column column) const = 0;
 
+    // The same value appended to out, or false and nothing appended for a NULL. Stores
+    // that can read a value in place override it to spare the copy.
+    virtual bool AppendFieldValue(Column column, std::u16string& out) const {
+        const std::optional<std::u16string> value = FieldValue(column);
+        if (value)
+            out += *value;
+        return value.has_value();
+    }
+
     virtual void MoveNext() = 0;
 };
 

@@ -9,10 +9,11 @@ namespace {
 
 bool IsTrimmed(char16_t c) { return c == u' ' || c == u'\u3000'; }
 
-// A NULL value shows as the empty text.
-std::u16string DecodedField(const EntryCursor& cursor, Column column) {
-    const std::optional<std::u16string> stored = cursor.FieldValue(column);
-    return stored ? DecodeText(*stored, ShiftOffset) : std::u16string();
+// Appends the decoded value; a NULL value shows as the empty text.
+void AppendDecodedField(const EntryCursor& cursor, Column column, std::u16string& text) {
+    const std::size_t start = text.size();
+    if (cursor.AppendFieldValue(column, text))
+        DecodeTail(text, start, ShiftOffset);
 }
 
 ResultList CollectMatches(DictionaryStore& store, std::u16string_view keyword) {
@@ -20,12 +21,14 @@ ResultList CollectMatches(DictionaryStore& store, std::u16string_view keyword) {
     const Column searched = SearchedColumn(keyword);
     const auto divisor = static_cast<double>(keyword.size());
     const std::unique_ptr<EntryCursor> cursor = store.FindEntries(searched, EncodeText(keyword, ShiftOffset));
+    std::u16string text;  // one entry at a time, reused
     for (; !cursor->Eof(); cursor->MoveNext()) {
-        std::u16string text = DecodedField(*cursor, searched);
+        text.clear();
+        AppendDecodedField(*cursor, searched, text);
         const double score = static_cast<double>(text.size()) / divisor;
         text += u':';
-        text += DecodedField(*cursor, OtherColumn(searched));
-        list.Add(std::move(text), score);
+        AppendDecodedField(*cursor, OtherColumn(searched), text);
+        list.Add(text, score);
     }
     return list;
 }

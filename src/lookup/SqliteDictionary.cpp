@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <stdexcept>
 #include <string>
 
 #include <sqlite3.h>
 
 #include "AsciiFold.h"
 #include "LookupError.h"
+#include "PackedRows.h"
 #include "ShiftOffset.h"
 #include "Utf.h"
 
@@ -89,13 +91,21 @@ public:
     bool Eof() const override { return eof_; }
 
     std::optional<std::u16string> FieldValue(Column column) const override {
+        std::u16string value;
+        if (!AppendFieldValue(column, value))
+            return std::nullopt;
+        return value;
+    }
+
+    bool AppendFieldValue(Column column, std::u16string& out) const override {
         const int index = column == Column::Cn ? 0 : 1;
         if (eof_ || sqlite3_column_type(stmt_.get(), index) == SQLITE_NULL)
-            return std::nullopt;
+            return false;
         // Read as stored (UTF-8) and widen here: cheaper than SQLite's own UTF-16 copy.
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), index));
         const int bytes = sqlite3_column_bytes(stmt_.get(), index);
-        return FromUtf8(std::string_view(text, static_cast<std::size_t>(bytes)));
+        AppendFromUtf8(std::string_view(text, static_cast<std::size_t>(bytes)), out);
+        return true;
     }
 
     void MoveNext() override {
@@ -107,6 +117,94 @@ private:
     std::filesystem::path path_;
     SqliteConnection db_;
     Statement stmt_;
+    bool eof_ = false;
+};
+
+// The rows of the packed copy whose column holds the keyword, checked here with what
+// LIKE '%keyword%' means there: ASCII letters equal regardless of case, every other
+// character only itself, no wildcards (the keyword's own '%', '_' and '\' are plain),
+// NULL matching nothing. On the UTF-8 bytes SQLite stores that is a byte search with
+// ASCII letters folded.
+class PackedRowsCursor : public EntryCursor {
+public:
+    PackedRowsCursor(std::filesystem::path path, SqliteConnection db, Statement blobs, Column column, std::string keyword)
+        : path_(std::move(path)), db_(std::move(db)), blobs_(std::move(blobs)), column_(column), keyword_(std::move(keyword)) {
+        for (char& c : keyword_)
+            c = FoldAscii(c);
+        MoveNext();
+    }
+
+    bool Eof() const override { return eof_; }
+
+    std::optional<std::u16string> FieldValue(Column column) const override {
+        std::u16string value;
+        if (!AppendFieldValue(column, value))
+            return std::nullopt;
+        return value;
+    }
+
+    bool AppendFieldValue(Column column, std::u16string& out) const override {
+        const std::optional<std::string_view>& value = column == Column::Cn ? row_.cn : row_.en;
+        if (eof_ || !value)
+            return false;
+        AppendFromUtf8(*value, out);
+        return true;
+    }
+
+    void MoveNext() override {
+        while (!eof_) {
+            if (!NextRow()) {
+                eof_ = true;
+                return;
+            }
+            const std::optional<std::string_view>& value = column_ == Column::Cn ? row_.cn : row_.en;
+            if (value && Contains(*value))
+                return;
+        }
+    }
+
+private:
+    // keyword_ has its letters folded already.
+    bool Contains(std::string_view text) const {
+        const std::size_t size = keyword_.size();
+        if (size == 0)
+            return true;
+        const char first = keyword_[0];
+        for (std::size_t i = 0; i + size <= text.size(); ++i) {
+            if (FoldAscii(text[i]) != first)
+                continue;
+            std::size_t j = 1;
+            while (j < size && FoldAscii(text[i + j]) == keyword_[j])
+                ++j;
+            if (j == size)
+                return true;
+        }
+        return false;
+    }
+
+    bool NextRow() {
+        try {
+            while (!packed_rows::ReadRow(blob_, at_, row_)) {
+                if (!Step(path_, db_.get(), blobs_.get()))
+                    return false;
+                const void* bytes = sqlite3_column_blob(blobs_.get(), 0);
+                blob_ = std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(sqlite3_column_bytes(blobs_.get(), 0)));
+                at_ = 0;
+            }
+            return true;
+        } catch (const std::out_of_range& damage) {
+            throw LookupError(LookupErrorCode::NotADictionary, path_, std::string("the packed rows are damaged: ") + damage.what());
+        }
+    }
+
+    std::filesystem::path path_;
+    SqliteConnection db_;
+    Statement blobs_;
+    Column column_;
+    std::string keyword_;
+    std::string_view blob_;  // the current blob, as SQLite holds it until the next step
+    std::size_t at_ = 0;
+    packed_rows::Row row_;
     bool eof_ = false;
 };
 
@@ -164,10 +262,13 @@ SqliteDictionary::SqliteDictionary(const std::filesystem::path& path) : path_(pa
         throw LookupError(LookupErrorCode::NoColumn, path_,
                           std::string("table 'main' has no column '") + (hasCn ? "en" : "cn") + "'");
 
-    indexed_ = HasTable(path_, db, sqlite_format::kIndexTable);
-    paired_ = HasTable(path_, db, sqlite_format::kPairTable);
     if (HasTable(path_, db, sqlite_format::kMetaTable)) {
         ours_ = MetaValue(path_, db, sqlite_format::kFormatKey) == std::optional<std::string>(sqlite_format::kFormatValue);
+        if (ours_ && MetaValue(path_, db, sqlite_format::kIndexesKey) == std::optional<std::string>(sqlite_format::kIndexesCurrent)) {
+            indexed_ = HasTable(path_, db, sqlite_format::kIndexTable);
+            paired_ = HasTable(path_, db, sqlite_format::kPairTable);
+            packed_ = HasTable(path_, db, sqlite_format::kPackedTable);
+        }
         if (const std::optional<std::string> recorded = MetaValue(path_, db, sqlite_format::kOffsetKey)) {
             const std::string& value = *recorded;
             int offset = 0;
@@ -188,8 +289,15 @@ std::unique_ptr<EntryCursor> SqliteDictionary::FindEntries(Column column, std::u
     // the keyword is always a bound parameter.
     const std::string name(ColumnName(column));
     const std::string exact = name + " LIKE ?1 ESCAPE '\\'";
-    const bool useTrigrams = indexed_ && encodedKeyword.size() >= 3;
-    const bool usePairs = paired_ && column == Column::Cn && encodedKeyword.size() == 2;
+    // SQLite's LIKE reads its pattern only up to a U+0000; with one in the keyword, the
+    // scan alone gives what that means.
+    const bool indexable = encodedKeyword.find(u'\0') == std::u16string_view::npos;
+    const bool useTrigrams = indexable && indexed_ && encodedKeyword.size() >= 3;
+    const bool usePairs = indexable && paired_ && column == Column::Cn && encodedKeyword.size() == 2;
+    if (indexable && packed_ && !useTrigrams && !usePairs) {
+        Statement blobs = Prepare(path_, db_.get(), std::string("SELECT rows FROM ") + sqlite_format::kPackedTable + " ORDER BY first_row");
+        return std::make_unique<PackedRowsCursor>(path_, db_, std::move(blobs), column, ToUtf8(encodedKeyword));
+    }
     std::string candidates;
     if (useTrigrams)
         candidates = "rowid IN (SELECT rowid FROM " + std::string(sqlite_format::kIndexTable) + " WHERE " +

@@ -25,6 +25,14 @@ inline constexpr const char* kIndexTable = "main_trigrams";
 // with its row: the index for two-character Chinese keywords, the common case, which
 // the trigram index cannot serve.
 inline constexpr const char* kPairTable = "main_cn_pairs";
+// Table main's rows packed into blobs (see PackedRows.h): what a search reads when no
+// index serves it, two Latin letters say.
+inline constexpr const char* kPackedTable = "main_packed";
+// Whether the indexes and packed rows still hold what table main holds: the writer
+// records "current", and triggers record "stale" once anything else edits main. Only a
+// file whose indexes are current is searched through them.
+inline constexpr const char* kIndexesKey = "indexes";
+inline constexpr const char* kIndexesCurrent = "current";
 
 // The two-character pieces of a text under which the pair index files it.
 std::vector<std::u16string> IndexPairs(std::u16string_view text);
@@ -37,7 +45,8 @@ using SqliteConnection = std::shared_ptr<sqlite3>;
 SqliteConnection OpenSqliteReadOnly(const std::filesystem::path& path);
 
 // Table main of a SQLite dictionary: the file is checked when opened (table main with
-// cn and en; the recorded offset, if any, equal to this build's) and each query scans it.
+// cn and en; the recorded offset, if any, equal to this build's). A query goes through
+// the file's indexes where they serve it and are current, else it scans the rows.
 class SqliteDictionary : public DictionaryBackend {
 public:
     explicit SqliteDictionary(const std::filesystem::path& path);
@@ -53,6 +62,7 @@ private:
     bool ours_ = false;     // made by our writer (it records its format)
     bool indexed_ = false;  // holds the trigram index
     bool paired_ = false;   // holds the pair index
+    bool packed_ = false;   // holds the packed rows
 };
 
 }  // namespace torvane

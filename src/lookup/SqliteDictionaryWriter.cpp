@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "LookupError.h"
+#include "PackedRows.h"
 
 namespace torvane {
 namespace {
@@ -87,12 +88,73 @@ void SqliteDictionaryWriter::Add(const std::optional<std::u16string>& cn, const 
     }
 }
 
+void SqliteDictionaryWriter::WritePackedRows() {
+    Exec((std::string("CREATE TABLE ") + sqlite_format::kPackedTable + " (first_row INTEGER PRIMARY KEY, rows BLOB)").c_str());
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* write = nullptr;
+    const bool prepared =
+        sqlite3_prepare_v2(db_, "SELECT rowid, cn, en FROM main ORDER BY rowid", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db_, (std::string("INSERT INTO ") + sqlite_format::kPackedTable + " VALUES (?1, ?2)").c_str(), -1, &write,
+                           nullptr) == SQLITE_OK;
+    auto fail = [&](const char* what) {
+        const std::string reason = std::string(what) + sqlite3_errmsg(db_);
+        sqlite3_finalize(read);
+        sqlite3_finalize(write);
+        throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, reason);
+    };
+    if (!prepared)
+        fail("cannot pack the rows: ");
+    auto text = [read](int column) -> std::optional<std::string_view> {
+        if (sqlite3_column_type(read, column) == SQLITE_NULL)
+            return std::nullopt;
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(read, column));
+        return std::string_view(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(read, column)));
+    };
+    std::string blob;
+    sqlite3_int64 firstRow = 0;
+    std::size_t rows = 0;
+    auto flush = [&] {
+        sqlite3_bind_int64(write, 1, firstRow);
+        sqlite3_bind_blob64(write, 2, blob.data(), blob.size(), SQLITE_STATIC);
+        const int rc = sqlite3_step(write);
+        sqlite3_reset(write);
+        if (rc != SQLITE_DONE)
+            fail("cannot write packed rows: ");
+        blob.clear();
+        rows = 0;
+    };
+    int rc;
+    while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
+        if (rows == 0)
+            firstRow = sqlite3_column_int64(read, 0);
+        packed_rows::AppendValue(blob, text(1));
+        packed_rows::AppendValue(blob, text(2));
+        if (++rows == packed_rows::kRowsPerBlob)
+            flush();
+    }
+    if (rc != SQLITE_DONE)
+        fail("cannot read the rows back: ");
+    if (rows > 0)
+        flush();
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+}
+
 void SqliteDictionaryWriter::Commit() {
     if (withIndex_) {
         // An index over the table's own texts (external content): no text stored twice.
         const std::string index = sqlite_format::kIndexTable;
         Exec(("CREATE VIRTUAL TABLE " + index + " USING fts5(cn, en, content='main', content_rowid='rowid', tokenize='trigram')").c_str());
         Exec(("INSERT INTO " + index + "(" + index + ") VALUES ('rebuild')").c_str());
+        WritePackedRows();
+        // Any later edit of main by another program marks the indexes stale.
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+            Exec((std::string("CREATE TRIGGER main_edited_") + event + " AFTER " + event + " ON main BEGIN UPDATE " +
+                  sqlite_format::kMetaTable + " SET value = 'stale' WHERE key = '" + sqlite_format::kIndexesKey + "'; END")
+                     .c_str());
+        Exec((std::string("INSERT INTO ") + sqlite_format::kMetaTable + " VALUES ('" + sqlite_format::kIndexesKey + "', '" +
+              sqlite_format::kIndexesCurrent + "')")
+                 .c_str());
     }
     Exec("COMMIT");
     sqlite3_finalize(insert_);

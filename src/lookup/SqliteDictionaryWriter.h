@@ -16,7 +16,8 @@ namespace torvane {
 class SqliteDictionaryWriter {
 public:
     // withIndex adds the indexes that speed up searches: trigrams for keywords of three
-    // or more characters, pairs for two-character Chinese keywords.
+    // or more characters, pairs for two-character Chinese keywords, the rows packed into
+    // blobs for the rest.
     SqliteDictionaryWriter(std::filesystem::path target, std::int16_t offset, bool withIndex = true);
     ~SqliteDictionaryWriter();
     SqliteDictionaryWriter(const SqliteDictionaryWriter&) = delete;
@@ -28,6 +29,7 @@ public:
 
 private:
     void Exec(const char* sql);
+    void WritePackedRows();
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;

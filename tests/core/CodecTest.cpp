@@ -28,6 +28,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"LowSurrogateAlone", u'\xDE00', 63}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The page writer copies ASCII without looking it up.
+TEST(CodecTest, EveryAsciiUnitIsItsOwnCode) {
+    for (char16_t unit = 0; unit < 0x80; ++unit)
+        ASSERT_EQ(CharacterCode(unit), unit) << "unit " << static_cast<int>(unit);
+}
+
 TEST(CodecTest, EveryWritableUnitComesBackFromItsCode) {
     for (std::uint32_t u = 0; u < 0x10000; ++u) {
         const auto unit = static_cast<char16_t>(u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <sqlite3.h>
 
 #include "Codec.h"
@@ -27,6 +29,7 @@ const std::vector<ClearRow> kRows = {
     {u"空串", u""},
     {u"大写", u"SHRINK HOUSING"},
     {u"T形槽", u"slot"},
+    {u"重音", u"Épure"},
 };
 
 // Clear cn texts of the records found, in the order the store yields them ("NULL" for none).
@@ -72,12 +75,22 @@ const QueryCase kQueries[] = {
         QueryCase{"EncodedLettersIgnoreCase", Column::En, u"housing", {u"大写"}},
         QueryCase{"NoMatch", Column::En, u"gearbox", {}},
         QueryCase{"EmptyKeywordMatchesEveryValueButNull", Column::En, u"",
-                  {u"轴承", u"滚动轴承", u"撇号", u"百分比", u"下划线", u"方括号", u"反斜杠", u"NULL", u"空串", u"大写", u"T形槽"}},
+                  {u"轴承", u"滚动轴承", u"撇号", u"百分比", u"下划线", u"方括号", u"反斜杠", u"NULL", u"空串", u"大写", u"T形槽", u"重音"}},
         QueryCase{"TwoChineseCharactersWithALetterFoldCase", Column::Cn, u"t形", {u"T形槽"}},
         QueryCase{"TwoChineseCharactersInTheMiddle", Column::Cn, u"形槽", {u"T形槽"}},
         QueryCase{"QuoteInALongKeyword", Column::En, u"o'clock", {u"撇号"}},
         QueryCase{"DoubleQuoteIsNoIndexSyntax", Column::En, u"\"bearing\" OR x", {}},
         QueryCase{"IndexCaseFoldingIsCheckedExactly", Column::En, u"ＢＥＡＲＩＮＧ", {}},
+        // Keywords too short for the trigram index.
+        QueryCase{"TwoLettersIgnoreCase", Column::En, u"HO", {u"大写"}},
+        QueryCase{"OneLetter", Column::En, u"z", {u"方括号"}},
+        QueryCase{"TwoCharactersWithAPercent", Column::En, u"0%", {u"百分比"}},
+        QueryCase{"TwoCharactersWithAnUnderscore", Column::En, u"e_", {u"下划线"}},
+        QueryCase{"TwoCharactersWithTheEscapeCharacter", Column::En, u"k\\", {u"反斜杠"}},
+        QueryCase{"AccentedCapitalIsNotFolded", Column::En, u"ép", {}},
+        QueryCase{"AccentedCapitalMatchesItself", Column::En, u"Ép", {u"重音"}},
+        QueryCase{"FullwidthLettersAreNotFolded", Column::En, u"ｈｏ", {}},
+        QueryCase{"OneChineseCharacter", Column::Cn, u"形", {u"T形槽"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,6 +101,99 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return testing::KindName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
     });
+
+void ExecSql(const std::filesystem::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Both columns of every record found, in the order the store yields them.
+std::vector<ClearRow> Found(DictionaryStore& store, Column column, std::u16string_view clearKeyword) {
+    std::vector<ClearRow> found;
+    for (auto cursor = store.FindEntries(column, EncodeText(clearKeyword, ShiftOffset)); !cursor->Eof(); cursor->MoveNext())
+        found.push_back({cursor->FieldValue(Column::Cn), cursor->FieldValue(Column::En)});
+    return found;
+}
+
+// The indexes and packed rows of an indexed file stand in for a scan of table main: for
+// every keyword of one or two characters (the packed rows, the pair index) and some of
+// three (the trigram index), over texts made of letters in both cases, LIKE's special
+// characters, accented and Chinese characters, both files give the same records.
+TEST(DictionaryStoreTest, AnIndexedFileFindsWhatAScanOfItsTableFinds) {
+    const std::u16string alphabet = u"aAmMb%_\\Éé中文 ";  // m and M stay letters when encoded
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1), length(0, 6), nullChance(0, 15);
+    auto text = [&]() -> std::optional<std::u16string> {
+        if (nullChance(random) == 0)
+            return std::nullopt;
+        std::u16string value;
+        for (std::size_t n = length(random); n > 0; --n)
+            value += alphabet[pick(random)];
+        return value;
+    };
+    std::vector<ClearRow> rows;
+    for (int k = 0; k < 3000; ++k)
+        rows.push_back({text(), text()});  // past one blob of packed rows
+    TempAppDir indexed, plain;
+    indexed.WriteDictionary(rows, testing::DictionaryKind::SqliteIndexed);
+    plain.WriteDictionary(rows, testing::DictionaryKind::SqlitePlain);
+    DictionaryStore fast = DictionaryStore::Open(indexed.dictionary());
+    DictionaryStore scan = DictionaryStore::Open(plain.dictionary());
+
+    const std::u16string keywordAlphabet = alphabet + u'\x01';  // encodes to U+0000 with some offsets
+    std::vector<std::u16string> keywords;
+    for (const char16_t a : keywordAlphabet) {
+        keywords.push_back(std::u16string(1, a));
+        for (const char16_t b : keywordAlphabet)
+            keywords.push_back(std::u16string{a, b});
+    }
+    keywords.insert(keywords.end(), {u"aAb", u"%_\\", u"中文 ", u"Éé中"});
+    for (const Column column : {Column::Cn, Column::En})
+        for (const std::u16string& keyword : keywords) {
+            std::string units;
+            for (const char16_t unit : keyword)
+                units += " " + std::to_string(static_cast<int>(unit));
+            ASSERT_TRUE(Found(fast, column, keyword) == Found(scan, column, keyword))
+                << (column == Column::Cn ? "cn" : "en") << ", keyword units" << units;
+        }
+}
+
+TEST(DictionaryStoreTest, AnEditOfTheTableByAnotherProgramRetiresTheIndexes) {
+    TempAppDir dir;
+    dir.WriteDictionary({{u"轴承", u"bearing"}});
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.dictionary().string().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO main VALUES (?1, ?2)", -1, &stmt, nullptr), SQLITE_OK);
+    const std::u16string cn = EncodeText(u"新轴承", ShiftOffset), en = EncodeText(u"new bearing", ShiftOffset);
+    sqlite3_bind_text16(stmt, 1, cn.data(), static_cast<int>(cn.size() * 2), SQLITE_STATIC);
+    sqlite3_bind_text16(stmt, 2, en.data(), static_cast<int>(en.size() * 2), SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+
+    DictionaryStore store = DictionaryStore::Open(dir.dictionary());
+    const std::vector<std::u16string> both = {u"轴承", u"新轴承"};
+    EXPECT_EQ(FoundCn(store, Column::En, u"bearing"), both) << "trigram index";
+    EXPECT_EQ(FoundCn(store, Column::Cn, u"轴承"), both) << "pair index";
+    EXPECT_EQ(FoundCn(store, Column::En, u"ng"), both) << "packed rows";
+}
+
+TEST(DictionaryStoreTest, DamagedPackedRowsAreNoDictionary) {
+    TempAppDir dir;
+    dir.WriteDictionary({{u"轴承", u"bearing"}});
+    ExecSql(dir.dictionary(), "UPDATE main_packed SET rows = x'0500000041'");  // five bytes promised, one there
+    DictionaryStore store = DictionaryStore::Open(dir.dictionary());
+    try {
+        store.FindEntries(Column::En, EncodeText(u"ng", ShiftOffset));
+        ADD_FAILURE() << "damaged packed rows were read";
+    } catch (const LookupError& e) {
+        EXPECT_EQ(e.code(), LookupErrorCode::NotADictionary);
+        EXPECT_EQ(e.path(), dir.dictionary());
+    }
+}
 
 TEST(DictionaryStoreTest, ANullInTheOtherColumnIsHandedOverAsNull) {
     TempAppDir dir;
@@ -110,13 +216,6 @@ TEST(DictionaryStoreTest, EachOpenSeesTheFileAsItThenIs) {
     dir.WriteDictionary({{u"轴", u"shaft"}, {u"主轴", u"main shaft"}});
     DictionaryStore store = DictionaryStore::Open(dir.dictionary());
     EXPECT_EQ(FoundCn(store, Column::En, u"shaft").size(), 2u);
-}
-
-void ExecSql(const std::filesystem::path& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.string().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
 }
 
 LookupErrorCode OpenFailure(const std::filesystem::path& path) {

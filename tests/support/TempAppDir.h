@@ -11,6 +11,8 @@ namespace torvane::testing {
 struct ClearRow {
     std::optional<std::u16string> cn;
     std::optional<std::u16string> en;
+
+    bool operator==(const ClearRow&) const = default;
 };
 
 // The kinds of dictionary file the store reads, for tests that must hold for each.
