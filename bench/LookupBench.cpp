@@ -107,12 +107,15 @@ void StoreQuery(benchmark::State& state) {
     const std::u16string_view trimmed = TrimKeyword(keyword.text);
     const Column column = SearchedColumn(trimmed);
     const std::u16string encoded = EncodeText(trimmed, ShiftOffset);
+    std::u16string values;  // read as the lookup reads them, into one reused buffer
     for (auto _ : state) {
         DictionaryStore store = DictionaryStore::Open(DictionaryPath(gAppDir));
         std::size_t rows = 0;
         for (auto cursor = store.FindEntries(column, encoded); !cursor->Eof(); cursor->MoveNext()) {
-            benchmark::DoNotOptimize(cursor->FieldValue(column));
-            benchmark::DoNotOptimize(cursor->FieldValue(OtherColumn(column)));
+            values.clear();
+            cursor->AppendFieldValue(column, values);
+            cursor->AppendFieldValue(OtherColumn(column), values);
+            benchmark::DoNotOptimize(values.data());
             ++rows;
         }
         benchmark::DoNotOptimize(rows);

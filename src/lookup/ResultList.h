@@ -42,8 +42,9 @@ struct ResultList {
 
 // Orders the slots by ascending score, leaving exactly the order of the exchange
 // procedure "for i, for j: if score[i] < score[j] exchange slots i and j" (ties
-// included, for any length), in about n log d steps plus at most n * d index copies
-// for d distinct scores.
+// included, for any length). For n entries with d distinct scores it takes about
+// n + n * d / 64 steps plus fewer than n * d / 2 index copies. Scores are numbers, never
+// NaN, as a length over a length always is.
 void SortResults(ResultList& list);
 
 }  // namespace torvane

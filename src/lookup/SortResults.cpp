@@ -31,13 +31,6 @@
 namespace torvane {
 namespace {
 
-// Copies count indices; the ranges do not overlap. A plain loop: the counts are mostly
-// a few dozen, too few for a library call to pay.
-void CopyIndices(const std::uint32_t* from, std::uint32_t* to, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        to[i] = from[i];
-}
-
 // One run as a queue of element indices in a ring buffer at least twice the run's
 // length. The queue never fills more than half its ring, so a turn copies between two
 // ranges that cannot overlap.
@@ -88,14 +81,14 @@ private:
     // Copies count elements from ring position from on, wrapping at the end, to out.
     void CopyOut(std::size_t from, std::uint32_t* out, std::size_t count) const {
         const std::size_t first = std::min(count, capacity_ - from);
-        CopyIndices(ring_ + from, out, first);
-        CopyIndices(ring_, out + first, count - first);
+        std::memcpy(out, ring_ + from, first * sizeof *out);
+        std::memcpy(out + first, ring_, (count - first) * sizeof *out);
     }
 
     // Copies count elements between two ring ranges that do not overlap.
     void CopyWithin(std::size_t from, std::size_t to, std::size_t count) {
-        if (from + count <= capacity_ && to + count <= capacity_)
-            return void(std::memcpy(ring_ + to, ring_ + from, count * 4));
+        if (from + count <= capacity_ && to + count <= capacity_)  // neither wraps: most turns
+            return void(std::memcpy(ring_ + to, ring_ + from, count * sizeof *ring_));
         const std::size_t first = std::min(count, capacity_ - to);
         CopyOut(from, ring_ + to, first);
         CopyOut(Wrap(from + first), ring_, count - first);
@@ -120,6 +113,7 @@ public:
     void Reset(std::size_t rounds) {
         words_.assign(rounds / 64 + 1, 0);
         before_.assign(words_.size(), 0);
+        added_.assign(words_.size() + 1, 0);
     }
 
     std::size_t CountBefore(std::size_t round) const {
@@ -127,21 +121,19 @@ public:
         return before_[round / 64] + BitCount(words_[round / 64] & below);
     }
 
-    // rounds ascending and not empty. The counts before each word grow by the marked
-    // rounds before it.
+    // rounds ascending and not empty. The count before each word grows by the marked
+    // rounds in the words before it: a running sum, with no branch on the rounds.
     void Mark(const std::uint32_t* rounds, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i) {
             words_[rounds[i] / 64] |= std::uint64_t{1} << (rounds[i] % 64);
-        std::uint32_t* const before = before_.data();
-        const std::size_t words = before_.size();
-        std::size_t w = rounds[0] / 64 + 1, k = 0;
-        for (; w < words && k < count; ++w) {
-            while (k < count && rounds[k] < w * 64)
-                ++k;
-            before[w] += static_cast<std::uint32_t>(k);
+            ++added_[rounds[i] / 64 + 1];
         }
-        for (; w < words; ++w)
-            before[w] += static_cast<std::uint32_t>(count);
+        std::uint32_t running = 0;
+        for (std::size_t w = rounds[0] / 64 + 1; w < before_.size(); ++w) {
+            running += added_[w];
+            added_[w] = 0;
+            before_[w] += running;
+        }
     }
 
 private:
@@ -156,6 +148,7 @@ private:
 
     std::vector<std::uint64_t> words_;
     std::vector<std::uint32_t> before_;
+    std::vector<std::uint32_t> added_;  // by word + 1, between marks all 0
 };
 
 // The distinct scores of a list, each numbered where it is first seen, with the number
