@@ -43,8 +43,9 @@ struct ResultList {
 // Orders the slots by ascending score, leaving exactly the order of the exchange
 // procedure "for i, for j: if score[i] < score[j] exchange slots i and j" (ties
 // included, for any length). For n entries with d distinct scores it takes about
-// n + n * d / 64 steps plus fewer than n * d / 2 index copies. Scores are numbers, never
-// NaN, as a length over a length always is.
+// n + n * d / 64 steps plus, for each score, as many index copies as there are entries
+// of smaller scores (n * d / 2 in all when the scores are spread evenly), made in
+// 128-byte pieces. Scores are numbers, never NaN, as a length over a length always is.
 void SortResults(ResultList& list);
 
 }  // namespace torvane

@@ -16,9 +16,9 @@
 // run turns by the number of smaller elements inserted since its last append, modulo
 // its length, just before its next append, and once more at the end, when every
 // smaller element is in. Those numbers come from a bit set of the rounds of the runs
-// already replayed. A run's queue is a ring buffer, so turning by t moves
-// min(t, length - t) indices and never allocates. The entries themselves move once, at
-// the end, to their final slots.
+// already replayed. A run's queue lies in a lane that it only ever moves along, so
+// turning by t copies t indices past the back and moves the front on by t. The entries
+// themselves move once, at the end, to their final slots.
 #include "ResultList.h"
 
 #include <algorithm>
@@ -30,79 +30,6 @@
 
 namespace torvane {
 namespace {
-
-// One run as a queue of element indices in a ring buffer at least twice the run's
-// length. The queue never fills more than half its ring, so a turn copies between two
-// ranges that cannot overlap.
-class RunQueue {
-public:
-    RunQueue(std::uint32_t* ring, std::size_t capacity) : ring_(ring), capacity_(capacity) {}
-
-    void Append(std::uint32_t element, std::size_t smallerNow) {
-        Turn(smallerNow);
-        ring_[Wrap(head_ + size_)] = element;
-        ++size_;
-    }
-
-    // The queue from front to back, once it has turned for every smaller element.
-    void WriteOrder(std::uint32_t* out, std::size_t smallerInAll) const {
-        const std::size_t turns = Turns(smallerInAll);
-        CopyOut(Wrap(head_ + turns), out, size_ - turns);
-        CopyOut(head_, out + (size_ - turns), turns);
-    }
-
-private:
-    // Moves the front to the back once for every smaller element inserted since the
-    // last append: the first `turns` elements are copied past the back, or, the shorter
-    // way, the last size - turns elements before the front.
-    void Turn(std::size_t smallerNow) {
-        const std::size_t turns = Turns(smallerNow);
-        smallerSeen_ = smallerNow;
-        if (turns == 0)
-            return;
-        if (turns <= size_ - turns) {
-            CopyWithin(head_, Wrap(head_ + size_), turns);
-            head_ = Wrap(head_ + turns);
-        } else {
-            const std::size_t back = size_ - turns;
-            const std::size_t newHead = Wrap(head_ + capacity_ - back);
-            CopyWithin(Wrap(head_ + turns), newHead, back);
-            head_ = newHead;
-        }
-    }
-
-    // The turns since the last append, modulo the length. Mostly fewer than the length
-    // already, and a division costs more than the test.
-    std::size_t Turns(std::size_t smallerNow) const {
-        const std::size_t turns = smallerNow - smallerSeen_;
-        return turns < size_ ? turns : size_ == 0 ? 0 : turns % size_;
-    }
-
-    // Copies count elements from ring position from on, wrapping at the end, to out.
-    void CopyOut(std::size_t from, std::uint32_t* out, std::size_t count) const {
-        const std::size_t first = std::min(count, capacity_ - from);
-        std::memcpy(out, ring_ + from, first * sizeof *out);
-        std::memcpy(out + first, ring_, (count - first) * sizeof *out);
-    }
-
-    // Copies count elements between two ring ranges that do not overlap.
-    void CopyWithin(std::size_t from, std::size_t to, std::size_t count) {
-        if (from + count <= capacity_ && to + count <= capacity_)  // neither wraps: most turns
-            return void(std::memcpy(ring_ + to, ring_ + from, count * sizeof *ring_));
-        const std::size_t first = std::min(count, capacity_ - to);
-        CopyOut(from, ring_ + to, first);
-        CopyOut(Wrap(from + first), ring_, count - first);
-    }
-
-    // A position below twice the capacity, brought into the ring.
-    std::size_t Wrap(std::size_t position) const { return position >= capacity_ ? position - capacity_ : position; }
-
-    std::uint32_t* ring_;
-    std::size_t capacity_;
-    std::size_t head_ = 0;
-    std::size_t size_ = 0;
-    std::size_t smallerSeen_ = 0;
-};
 
 // The rounds whose elements belong to runs already replayed, as a bit set with the
 // count of set bits before each word, so how many of them come before a round is
@@ -154,21 +81,24 @@ private:
 // The distinct scores of a list, each numbered where it is first seen, with the number
 // of elements that carry it. Lists hold few distinct scores (a score is a length over
 // the keyword's length), so they are found through a small open-addressing table, not
-// by sorting all n scores. Equal scores are one score: -0 counts as 0.
-struct DistinctScores {
+// by sorting all n scores. The table is kept at most a quarter full: a collision costs
+// a mispredicted branch on every element of the scores involved. Equal scores are one
+// score: -0 counts as 0.
+class DistinctScores {
+public:
     std::vector<double> values;
     std::vector<std::size_t> counts;
     std::vector<std::uint32_t> idOf;  // for each element
 
     void Collect(const std::vector<double>& scores) {
         values.clear();
-        counts.clear();
         idOf.resize(scores.size());
-        table_.assign(64, Slot{});
+        table_.assign(1024, Slot{});
         std::uint32_t* const ids = idOf.data();
         for (std::size_t e = 0; e < scores.size(); ++e) {
             const double score = scores[e] + 0.0;
-            Slot& slot = Find(score);
+            Slot& slot = Find(BitsOf(score));
+            ++slot.count;
             if (slot.id != kEmpty) {
                 ids[e] = slot.id;
                 continue;
@@ -176,13 +106,13 @@ struct DistinctScores {
             ids[e] = slot.id = static_cast<std::uint32_t>(values.size());
             slot.bits = BitsOf(score);
             values.push_back(score);
-            if (values.size() * 2 > table_.size())
+            if (values.size() * 4 > table_.size())
                 Grow();
         }
-        counts.assign(values.size(), 0);
-        std::size_t* const count = counts.data();
-        for (std::size_t e = 0; e < scores.size(); ++e)
-            ++count[ids[e]];
+        counts.resize(values.size());
+        for (const Slot& slot : table_)
+            if (slot.id != kEmpty)
+                counts[slot.id] = slot.count;
     }
 
 private:
@@ -190,6 +120,7 @@ private:
     struct Slot {
         std::uint64_t bits = 0;
         std::uint32_t id = kEmpty;
+        std::uint32_t count = 0;
     };
 
     static std::uint64_t BitsOf(double score) {
@@ -198,9 +129,8 @@ private:
         return bits;
     }
 
-    // The table is a power of two and at most half full.
-    Slot& Find(double score) {
-        const std::uint64_t bits = BitsOf(score);
+    // The table is a power of two and mostly empty.
+    Slot& Find(std::uint64_t bits) {
         const std::size_t mask = table_.size() - 1;
         // Only the top bits of the product depend on every bit of the score (whose low
         // mantissa bits are mostly zero), so those pick the slot.
@@ -211,18 +141,78 @@ private:
     }
 
     void Grow() {
-        table_.assign(table_.size() * 2, Slot{});
-        for (std::uint32_t id = 0; id < values.size(); ++id)
-            Find(values[id]) = Slot{BitsOf(values[id]), id};
+        std::vector<Slot> old(table_.size() * 2);
+        old.swap(table_);
+        for (const Slot& slot : old)
+            if (slot.id != kEmpty)
+                Find(slot.bits) = slot;
     }
 
     std::vector<Slot> table_;
 };
 
+// Replays one run: its rounds (ascending), each appending the run's next element after
+// turning the queue for the smaller elements inserted since the last append, and the
+// final turn for all smallerInAll of them. Writes the run's final order to out as
+// positions in rounds. Id holds a position in the run; a narrow one copies faster.
+//
+// The queue lies in a lane it only moves along: turning by t copies the first t
+// positions past the back, in whole 128-byte pieces (what a piece copies beyond the
+// t lands in the free part of the lane and is overwritten by later appends), and the
+// front moves on by t. When the lane's end comes near, the queue moves back to its
+// start: at most once in 2 * length turns, and at most length copies each time.
+template <typename Id>
+void ReplayRun(const std::uint32_t* rounds, std::size_t length, std::size_t smallerInAll, const MarkedRounds& marked,
+               std::vector<Id>& lane, std::uint32_t* out) {
+    constexpr std::size_t kPiece = 128 / sizeof(Id);
+    struct Piece {
+        Id positions[kPiece];
+    };
+    const std::size_t room = 4 * length + 2 * kPiece;
+    if (lane.size() < room)
+        lane.resize(room);
+    Id* const queue = lane.data();
+    std::size_t front = 0, size = 0, smallerSeen = 0;
+    for (std::size_t k = 0; k < length; ++k) {
+        const std::size_t smallerNow = marked.CountBefore(rounds[k]);
+        std::size_t turns = smallerNow - smallerSeen;
+        smallerSeen = smallerNow;
+        if (turns >= size)  // only while the queue is short
+            turns = size == 0 ? 0 : turns % size;
+        if (front + size + turns + kPiece > room) {
+            std::memmove(queue, queue + front, size * sizeof(Id));
+            front = 0;
+        }
+        const Id* const from = queue + front;
+        Id* const to = queue + front + size;
+        if (size >= kPiece) {
+            // Source and target pieces cannot overlap; a piece read after an earlier
+            // one was written sees changed values only past the t it needs.
+            std::size_t copied = 0;
+            do {
+                Piece piece;
+                std::memcpy(&piece, from + copied, sizeof piece);
+                std::memcpy(to + copied, &piece, sizeof piece);
+                copied += kPiece;
+            } while (copied < turns);
+        } else {
+            for (std::size_t i = 0; i < turns; ++i)
+                to[i] = from[i];
+        }
+        front += turns;
+        queue[front + size] = static_cast<Id>(k);
+        ++size;
+    }
+    const std::size_t turns = (smallerInAll - smallerSeen) % length;
+    std::copy(queue + front + turns, queue + front + length, out);
+    std::copy(queue + front, queue + front + turns, out + (length - turns));
+}
+
 // Buffers kept from one sort to the next, so a lookup does not fault in fresh pages for
 // them each time (the lookup runs on the window's one thread).
 struct SortScratch {
-    std::vector<std::uint32_t> inserted, byScore, roundsByRun, order, ring;
+    std::vector<std::uint32_t> inserted, byScore, roundsByRun, order, wideLane;
+    std::vector<std::uint16_t> narrowLane;
     std::vector<std::size_t> runStart, next;
     DistinctScores distinct;
     MarkedRounds marked;
@@ -299,11 +289,13 @@ void SortResults(ResultList& list) {
     for (std::size_t run = 0; run < runCount; ++run) {
         const std::uint32_t* rounds = roundsByRun.data() + runStart[run];
         const std::size_t length = runStart[run + 1] - runStart[run];
-        scratch.ring.resize(std::max(scratch.ring.size(), 2 * length));
-        RunQueue queue(scratch.ring.data(), 2 * length);
+        std::uint32_t* const out = order.data() + runStart[run];
+        if (length <= UINT16_MAX + std::size_t{1})
+            ReplayRun(rounds, length, runStart[run], scratch.marked, scratch.narrowLane, out);
+        else
+            ReplayRun(rounds, length, runStart[run], scratch.marked, scratch.wideLane, out);
         for (std::size_t k = 0; k < length; ++k)
-            queue.Append(inserted[rounds[k]], scratch.marked.CountBefore(rounds[k]));
-        queue.WriteOrder(order.data() + runStart[run], runStart[run]);
+            out[k] = inserted[rounds[out[k]]];
         scratch.marked.Mark(rounds, length);
     }
     Permute(list, order, scratch);

@@ -51,16 +51,13 @@ INSTANTIATE_TEST_SUITE_P(Ties, SortResultsTieTest,
                              return name;
                          });
 
-// Random lists, identities as numbers, scores from a few distinct values so ties abound.
-void ExpectOracleOrder(std::size_t n, int distinct, unsigned seed) {
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> pick(1, distinct);
+// Identities as numbers, so the order shows which entry went where.
+void ExpectOracleOrder(std::vector<double> scores, unsigned seed) {
+    const std::size_t n = scores.size();
     ResultList list;
     std::vector<std::size_t> ids(n);
-    std::vector<double> scores(n);
     for (std::size_t k = 0; k < n; ++k) {
         ids[k] = k;
-        scores[k] = pick(random) / 3.0;
         list.Add(std::u16string(1, static_cast<char16_t>(k & 0xFFFF)) + std::u16string(1, static_cast<char16_t>(k >> 16)), scores[k]);
     }
     testing::ExchangeSort(ids, scores);
@@ -74,6 +71,16 @@ void ExpectOracleOrder(std::size_t n, int distinct, unsigned seed) {
     }
 }
 
+// Random lists, scores from a few distinct values so ties abound.
+void ExpectOracleOrder(std::size_t n, int distinct, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pick(1, distinct);
+    std::vector<double> scores(n);
+    for (double& score : scores)
+        score = pick(random) / 3.0;
+    ExpectOracleOrder(std::move(scores), seed);
+}
+
 TEST(SortResultsTest, RandomListsWithManyTiesMatchTheExchangeProcedure) {
     for (unsigned seed = 1; seed <= 300; ++seed)
         ExpectOracleOrder(1 + seed % 40, 1 + static_cast<int>(seed % 5), seed);
@@ -83,6 +90,16 @@ TEST(SortResultsTest, RandomListsWithManyTiesMatchTheExchangeProcedure) {
 
 TEST(SortResultsTest, ListsBeyondSixteenBitIndicesFollowTheSameProcedure) {
     ExpectOracleOrder(33000, 40, 42);
+}
+
+// A run of equal scores longer than 65,536 entries, turned by the smaller ones among it.
+TEST(SortResultsTest, ARunTooLongForSixteenBitPositionsFollowsTheSameProcedure) {
+    std::mt19937 random(5);
+    std::bernoulli_distribution smaller(0.05);
+    std::vector<double> scores(70000);
+    for (double& score : scores)
+        score = smaller(random) ? 1.0 : 2.0;
+    ExpectOracleOrder(std::move(scores), 5);
 }
 
 }  // namespace
