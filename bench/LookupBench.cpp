@@ -233,13 +233,21 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (median || run.run_type == Run::RT_Iteration) {
                 const double ms = run.GetAdjustedRealTime() * ToMilliseconds(run.time_unit);
-                if (median || !milliseconds.count(run.run_name.str()))
-                    milliseconds[run.run_name.str()] = ms;
+                const std::string name = NameOf(run);
+                if (median || !milliseconds.count(name))
+                    milliseconds[name] = ms;
             }
         }
     }
 
 private:
+    // "Name/argument", without what the full name adds for manual time or a fixed
+    // iteration count.
+    static std::string NameOf(const Run& run) {
+        const auto& name = run.run_name;
+        return name.args.empty() ? name.function_name : name.function_name + "/" + name.args;
+    }
+
     static double ToMilliseconds(benchmark::TimeUnit unit) {
         switch (unit) {
         case benchmark::kNanosecond: return 1e-6;
