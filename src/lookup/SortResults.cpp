@@ -33,14 +33,13 @@ namespace {
 
 // The rounds whose elements belong to runs already replayed, as a bit set with the
 // count of set bits before each word, so how many of them come before a round is
-// found in constant time. Marking a run updates the counts of the words after its
-// first round: n / 64 steps for each of the d runs.
+// found in constant time. Marking a run recounts the words after its first round:
+// n / 64 steps for each of the d runs.
 class MarkedRounds {
 public:
     void Reset(std::size_t rounds) {
         words_.assign(rounds / 64 + 1, 0);
         before_.assign(words_.size(), 0);
-        added_.assign(words_.size() + 1, 0);
     }
 
     std::size_t CountBefore(std::size_t round) const {
@@ -48,19 +47,12 @@ public:
         return before_[round / 64] + BitCount(words_[round / 64] & below);
     }
 
-    // rounds ascending and not empty. The count before each word grows by the marked
-    // rounds in the words before it: a running sum, with no branch on the rounds.
+    // rounds ascending and not empty.
     void Mark(const std::uint32_t* rounds, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < count; ++i)
             words_[rounds[i] / 64] |= std::uint64_t{1} << (rounds[i] % 64);
-            ++added_[rounds[i] / 64 + 1];
-        }
-        std::uint32_t running = 0;
-        for (std::size_t w = rounds[0] / 64 + 1; w < before_.size(); ++w) {
-            running += added_[w];
-            added_[w] = 0;
-            before_[w] += running;
-        }
+        for (std::size_t w = rounds[0] / 64 + 1; w < before_.size(); ++w)
+            before_[w] = before_[w - 1] + static_cast<std::uint32_t>(BitCount(words_[w - 1]));
     }
 
 private:
@@ -75,7 +67,6 @@ private:
 
     std::vector<std::uint64_t> words_;
     std::vector<std::uint32_t> before_;
-    std::vector<std::uint32_t> added_;  // by word + 1, between marks all 0
 };
 
 // The distinct scores of a list, each numbered where it is first seen, with the number
@@ -220,20 +211,6 @@ struct SortScratch {
     std::vector<double> scores;
 };
 
-// Gives slot i the entry of slot order[i], gathering both arrays into the scratch
-// buffers and exchanging them with the list's.
-void Permute(ResultList& list, const std::vector<std::uint32_t>& order, SortScratch& scratch) {
-    const std::size_t n = order.size();
-    scratch.texts.resize(n);
-    scratch.scores.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        scratch.texts[i] = list.EntryTexts[order[i]];
-        scratch.scores[i] = list.EntryScores[order[i]];
-    }
-    list.EntryTexts.swap(scratch.texts);
-    list.EntryScores.swap(scratch.scores);
-}
-
 }  // namespace
 
 void SortResults(ResultList& list) {
@@ -282,23 +259,31 @@ void SortResults(ResultList& list) {
             out[nextOfId[idOf[inserted[round]]]++] = round;
     }
 
-    // Each run in turn; its elements take the slots after those of the smaller runs.
-    std::vector<std::uint32_t>& order = scratch.order;
+    // Each run in turn; its entries take the slots after those of the smaller runs, in
+    // the scratch arrays, which are then exchanged with the list's.
+    std::vector<std::uint32_t>& order = scratch.order;  // of the run being replayed
     order.resize(n);
     scratch.marked.Reset(n);
+    scratch.texts.resize(n);
+    scratch.scores.resize(n);
     for (std::size_t run = 0; run < runCount; ++run) {
         const std::uint32_t* rounds = roundsByRun.data() + runStart[run];
         const std::size_t length = runStart[run + 1] - runStart[run];
-        std::uint32_t* const out = order.data() + runStart[run];
         if (length <= UINT16_MAX + std::size_t{1})
-            ReplayRun(rounds, length, runStart[run], scratch.marked, scratch.narrowLane, out);
+            ReplayRun(rounds, length, runStart[run], scratch.marked, scratch.narrowLane, order.data());
         else
-            ReplayRun(rounds, length, runStart[run], scratch.marked, scratch.wideLane, out);
-        for (std::size_t k = 0; k < length; ++k)
-            out[k] = inserted[rounds[out[k]]];
+            ReplayRun(rounds, length, runStart[run], scratch.marked, scratch.wideLane, order.data());
+        EntryTextSpan* const texts = scratch.texts.data() + runStart[run];
+        double* const runScores = scratch.scores.data() + runStart[run];
+        for (std::size_t k = 0; k < length; ++k) {
+            const std::uint32_t entry = inserted[rounds[order[k]]];
+            texts[k] = list.EntryTexts[entry];
+            runScores[k] = scores[entry];
+        }
         scratch.marked.Mark(rounds, length);
     }
-    Permute(list, order, scratch);
+    list.EntryTexts.swap(scratch.texts);
+    list.EntryScores.swap(scratch.scores);
 }
 
 }  // namespace torvane
