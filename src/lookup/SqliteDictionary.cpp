@@ -81,7 +81,21 @@ std::u16string IndexPhrase(Column column, std::u16string_view keyword) {
     return phrase;
 }
 
-class SqliteCursor : public EntryCursor {
+// A cursor that reads its values in place: FieldValue is AppendFieldValue into a fresh
+// string.
+class InPlaceCursor : public EntryCursor {
+public:
+    std::optional<std::u16string> FieldValue(Column column) const final {
+        std::u16string value;
+        if (!AppendFieldValue(column, value))
+            return std::nullopt;
+        return value;
+    }
+
+    bool AppendFieldValue(Column column, std::u16string& out) const override = 0;
+};
+
+class SqliteCursor : public InPlaceCursor {
 public:
     SqliteCursor(std::filesystem::path path, SqliteConnection db, Statement stmt)
         : path_(std::move(path)), db_(std::move(db)), stmt_(std::move(stmt)) {
@@ -89,13 +103,6 @@ public:
     }
 
     bool Eof() const override { return eof_; }
-
-    std::optional<std::u16string> FieldValue(Column column) const override {
-        std::u16string value;
-        if (!AppendFieldValue(column, value))
-            return std::nullopt;
-        return value;
-    }
 
     bool AppendFieldValue(Column column, std::u16string& out) const override {
         const int index = column == Column::Cn ? 0 : 1;
@@ -125,7 +132,7 @@ private:
 // character only itself, no wildcards (the keyword's own '%', '_' and '\' are plain),
 // NULL matching nothing. On the UTF-8 bytes SQLite stores that is a byte search with
 // ASCII letters folded.
-class PackedRowsCursor : public EntryCursor {
+class PackedRowsCursor : public InPlaceCursor {
 public:
     PackedRowsCursor(std::filesystem::path path, SqliteConnection db, Statement blobs, Column column, std::string keyword)
         : path_(std::move(path)), db_(std::move(db)), blobs_(std::move(blobs)), column_(column), keyword_(std::move(keyword)) {
@@ -135,13 +142,6 @@ public:
     }
 
     bool Eof() const override { return eof_; }
-
-    std::optional<std::u16string> FieldValue(Column column) const override {
-        std::u16string value;
-        if (!AppendFieldValue(column, value))
-            return std::nullopt;
-        return value;
-    }
 
     bool AppendFieldValue(Column column, std::u16string& out) const override {
         const std::optional<std::string_view>& value = column == Column::Cn ? row_.cn : row_.en;
