@@ -109,6 +109,21 @@ void ExecSql(const std::filesystem::path& path, const char* sql) {
     sqlite3_close(db);
 }
 
+// Runs insert, a statement with parameters ?1 and ?2, on the file, binding the two clear
+// texts encoded as a dictionary stores them: an edit made by another program.
+void InsertEncoded(const std::filesystem::path& path, const char* insert, std::u16string_view first, std::u16string_view second) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.string().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, insert, -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    const std::u16string one = EncodeText(first, ShiftOffset), two = EncodeText(second, ShiftOffset);
+    sqlite3_bind_text16(stmt, 1, one.data(), static_cast<int>(one.size() * 2), SQLITE_STATIC);
+    sqlite3_bind_text16(stmt, 2, two.data(), static_cast<int>(two.size() * 2), SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
 // Both columns of every record found, in the order the store yields them.
 std::vector<ClearRow> Found(DictionaryStore& store, Column column, std::u16string_view clearKeyword) {
     std::vector<ClearRow> found;
@@ -163,16 +178,7 @@ TEST(DictionaryStoreTest, AnIndexedFileFindsWhatAScanOfItsTableFinds) {
 TEST(DictionaryStoreTest, AnEditOfTheTableByAnotherProgramRetiresTheIndexes) {
     TempAppDir dir;
     dir.WriteDictionary({{u"轴承", u"bearing"}});
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(dir.dictionary().string().c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO main VALUES (?1, ?2)", -1, &stmt, nullptr), SQLITE_OK);
-    const std::u16string cn = EncodeText(u"新轴承", ShiftOffset), en = EncodeText(u"new bearing", ShiftOffset);
-    sqlite3_bind_text16(stmt, 1, cn.data(), static_cast<int>(cn.size() * 2), SQLITE_STATIC);
-    sqlite3_bind_text16(stmt, 2, en.data(), static_cast<int>(en.size() * 2), SQLITE_STATIC);
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    InsertEncoded(dir.dictionary(), "INSERT INTO main VALUES (?1, ?2)", u"新轴承", u"new bearing");
 
     DictionaryStore store = DictionaryStore::Open(dir.dictionary());
     const std::vector<std::u16string> both = {u"轴承", u"新轴承"};
@@ -268,16 +274,7 @@ TEST(DictionaryStoreTest, ASqliteHeaderOverGarbageIsNotADictionary) {
 TEST(DictionaryStoreTest, AFileWithoutARecordedOffsetIsReadWithTheBuildOffset) {
     TempAppDir dir;
     ExecSql(dir.dictionary(), "CREATE TABLE main (id INTEGER, en TEXT, cn TEXT, note TEXT)");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(dir.dictionary().string().c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO main VALUES (7, ?1, ?2, 'other columns are ignored')", -1, &stmt, nullptr);
-    const std::u16string encodedEn = EncodeText(u"spindle", ShiftOffset), encodedCn = EncodeText(u"主轴", ShiftOffset);
-    sqlite3_bind_text16(stmt, 1, encodedEn.data(), static_cast<int>(encodedEn.size() * 2), SQLITE_STATIC);
-    sqlite3_bind_text16(stmt, 2, encodedCn.data(), static_cast<int>(encodedCn.size() * 2), SQLITE_STATIC);
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    InsertEncoded(dir.dictionary(), "INSERT INTO main VALUES (7, ?1, ?2, 'other columns are ignored')", u"spindle", u"主轴");
 
     DictionaryStore store = DictionaryStore::Open(dir.dictionary());
     EXPECT_EQ(FoundCn(store, Column::En, u"spin"), std::vector<std::u16string>{u"主轴"});
