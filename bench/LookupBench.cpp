@@ -15,13 +15,13 @@
 #include <map>
 #include <random>
 
-#include "AsciiFold.h"
 #include "Codec.h"
 #include "DictionaryStore.h"
 #include "ExchangeSortOracle.h"
 #include "LiteralReference.h"
 #include "Lookup.h"
 #include "ShiftOffset.h"
+#include "StoredTextMatch.h"
 #include "Utf.h"
 
 namespace torvane::bench {
@@ -127,11 +127,11 @@ void FloorScan(benchmark::State& state) {
     const Keyword& keyword = Keywords()[static_cast<std::size_t>(state.range(0))];
     const std::u16string_view trimmed = TrimKeyword(keyword.text);
     const std::vector<std::u16string>& values = EncodedColumn(SearchedColumn(trimmed));
-    const std::u16string encoded = EncodeText(trimmed, ShiftOffset);
+    const StoredTextMatch16 holds(EncodeText(trimmed, ShiftOffset));
     for (auto _ : state) {
         std::size_t hits = 0;
         for (const auto& value : values)
-            hits += ContainsIgnoringAsciiCase<char16_t>(value, encoded);
+            hits += holds(value);
         benchmark::DoNotOptimize(hits);
     }
     state.SetLabel(keyword.name);

@@ -8,9 +8,9 @@
 #include <glib.h>
 #include <mdbtools.h>
 
-#include "AsciiFold.h"
 #include "JetFileCheck.h"
 #include "LookupError.h"
+#include "StoredTextMatch.h"
 #include "Utf.h"
 
 namespace torvane {
@@ -175,10 +175,10 @@ std::vector<JetDictionary::Record> JetDictionary::Walk(const std::function<bool(
 }
 
 std::unique_ptr<EntryCursor> JetDictionary::FindEntries(Column column, std::u16string_view encodedKeyword) {
-    const std::string keyword = ToUtf8(encodedKeyword);
+    const StoredTextMatch match(ToUtf8(encodedKeyword));
     return std::make_unique<RecordCursor>(Walk([&](const RawRecord& record) {
         const bool null = column == Column::Cn ? record.cnNull : record.enNull;
-        return !null && ContainsIgnoringAsciiCase<char>(column == Column::Cn ? record.cn : record.en, keyword);
+        return !null && match(column == Column::Cn ? record.cn : record.en);
     }));
 }
 

@@ -7,10 +7,10 @@
 
 #include <sqlite3.h>
 
-#include "AsciiFold.h"
 #include "LookupError.h"
 #include "PackedRows.h"
 #include "ShiftOffset.h"
+#include "StoredTextMatch.h"
 #include "Utf.h"
 
 namespace torvane {
@@ -54,31 +54,30 @@ bool Step(const std::filesystem::path& path, sqlite3* db, sqlite3_stmt* stmt) {
     Fail(path, db, rc);
 }
 
-// The keyword as a LIKE pattern that contains it: '%', '_' and the escape character
-// itself match only themselves.
-std::u16string ContainsPattern(std::u16string_view keyword) {
-    std::u16string pattern = u"%";
-    for (const char16_t c : keyword) {
-        if (c == u'%' || c == u'_' || c == u'\\')
-            pattern += u'\\';
-        pattern += c;
-    }
-    pattern += u'%';
-    return pattern;
-}
-
-// The index query for rows whose column holds the keyword: one phrase, its quotes
-// doubled, so no character of the keyword is read as query syntax. The trigram
-// tokenizer folds case more widely than the exact test, so it finds a superset.
+// The trigram index query for candidate rows whose column may hold the keyword: every
+// run of at least three characters that the index folds alike (IndexFoldsAlike) as one
+// phrase, the phrases joined by AND, quotes doubled so that no character is read as query
+// syntax. Empty when no such run exists and the index cannot serve the keyword.
 std::u16string IndexPhrase(Column column, std::u16string_view keyword) {
-    std::u16string phrase = column == Column::Cn ? u"cn : \"" : u"en : \"";
-    for (const char16_t c : keyword) {
-        if (c == u'"')
-            phrase += u'"';
-        phrase += c;
+    std::u16string query;
+    std::size_t i = 0;
+    while (i < keyword.size()) {
+        std::size_t end = i;
+        while (end < keyword.size() && IndexFoldsAlike(keyword[end]))
+            ++end;
+        if (end - i >= 3) {
+            query += query.empty() ? u"" : u" AND ";
+            query += column == Column::Cn ? u"cn : \"" : u"en : \"";
+            for (const char16_t c : keyword.substr(i, end - i)) {
+                if (c == u'"')
+                    query += u'"';
+                query += c;
+            }
+            query += u'"';
+        }
+        i = end + 1;
     }
-    phrase += u'"';
-    return phrase;
+    return query;
 }
 
 // A cursor that reads its values in place: FieldValue is AppendFieldValue into a fresh
@@ -95,10 +94,16 @@ public:
     bool AppendFieldValue(Column column, std::u16string& out) const override = 0;
 };
 
+// The rows a statement gives; with a keyword, only those whose column holds it.
 class SqliteCursor : public InPlaceCursor {
 public:
-    SqliteCursor(std::filesystem::path path, SqliteConnection db, Statement stmt)
-        : path_(std::move(path)), db_(std::move(db)), stmt_(std::move(stmt)) {
+    struct Filter {
+        Column column;
+        StoredTextMatch match;
+    };
+
+    SqliteCursor(std::filesystem::path path, SqliteConnection db, Statement stmt, std::optional<Filter> filter = std::nullopt)
+        : path_(std::move(path)), db_(std::move(db)), stmt_(std::move(stmt)), filter_(std::move(filter)) {
         MoveNext();
     }
 
@@ -116,28 +121,32 @@ public:
     }
 
     void MoveNext() override {
-        if (!eof_)
+        while (!eof_) {
             eof_ = !Step(path_, db_.get(), stmt_.get());
+            if (eof_ || !filter_)
+                return;
+            const int index = filter_->column == Column::Cn ? 0 : 1;
+            if (sqlite3_column_type(stmt_.get(), index) == SQLITE_NULL)
+                continue;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), index));
+            if (filter_->match(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), index)))))
+                return;
+        }
     }
 
 private:
     std::filesystem::path path_;
     SqliteConnection db_;
     Statement stmt_;
+    std::optional<Filter> filter_;
     bool eof_ = false;
 };
 
-// The rows of the packed copy whose column holds the keyword, checked here with what
-// LIKE '%keyword%' means there: ASCII letters equal regardless of case, every other
-// character only itself, no wildcards (the keyword's own '%', '_' and '\' are plain),
-// NULL matching nothing. On the UTF-8 bytes SQLite stores that is a byte search with
-// ASCII letters folded.
+// The rows of the packed copy whose column holds the keyword, NULL matching nothing.
 class PackedRowsCursor : public InPlaceCursor {
 public:
-    PackedRowsCursor(std::filesystem::path path, SqliteConnection db, Statement blobs, Column column, std::string keyword)
-        : path_(std::move(path)), db_(std::move(db)), blobs_(std::move(blobs)), column_(column), keyword_(std::move(keyword)) {
-        for (char& c : keyword_)
-            c = FoldAscii(c);
+    PackedRowsCursor(std::filesystem::path path, SqliteConnection db, Statement blobs, Column column, StoredTextMatch match)
+        : path_(std::move(path)), db_(std::move(db)), blobs_(std::move(blobs)), column_(column), match_(std::move(match)) {
         MoveNext();
     }
 
@@ -158,30 +167,12 @@ public:
                 return;
             }
             const std::optional<std::string_view>& value = column_ == Column::Cn ? row_.cn : row_.en;
-            if (value && Contains(*value))
+            if (value && match_(*value))
                 return;
         }
     }
 
 private:
-    // keyword_ has its letters folded already.
-    bool Contains(std::string_view text) const {
-        const std::size_t size = keyword_.size();
-        if (size == 0)
-            return true;
-        const char first = keyword_[0];
-        for (std::size_t i = 0; i + size <= text.size(); ++i) {
-            if (FoldAscii(text[i]) != first)
-                continue;
-            std::size_t j = 1;
-            while (j < size && FoldAscii(text[i + j]) == keyword_[j])
-                ++j;
-            if (j == size)
-                return true;
-        }
-        return false;
-    }
-
     bool NextRow() {
         try {
             while (!packed_rows::ReadRow(blob_, at_, row_)) {
@@ -201,7 +192,7 @@ private:
     SqliteConnection db_;
     Statement blobs_;
     Column column_;
-    std::string keyword_;
+    StoredTextMatch match_;
     std::string_view blob_;  // the current blob, as SQLite holds it until the next step
     std::size_t at_ = 0;
     packed_rows::Row row_;
@@ -212,6 +203,22 @@ bool HasTable(const std::filesystem::path& path, sqlite3* db, const char* name) 
     Statement stmt = Prepare(path, db, "SELECT 1 FROM sqlite_schema WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
     sqlite3_bind_text(stmt.get(), 1, name, -1, SQLITE_STATIC);
     return Step(path, db, stmt.get());
+}
+
+// True when main and the triggers on it are exactly what our writer made.
+bool MainIsAsWritten(const std::filesystem::path& path, sqlite3* db) {
+    Statement schema = Prepare(path, db, "SELECT type, sql FROM sqlite_schema WHERE tbl_name = 'main' AND type IN ('table', 'trigger')");
+    std::vector<std::string> expected{sqlite_format::kMainTableSql};
+    for (const char* event : sqlite_format::kEditEvents)
+        expected.push_back(sqlite_format::EditTriggerSql(event));
+    std::size_t seen = 0;
+    while (Step(path, db, schema.get())) {
+        const char* sql = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 1));
+        if (!sql || std::find(expected.begin(), expected.end(), sql) == expected.end())
+            return false;
+        ++seen;
+    }
+    return seen == expected.size();
 }
 
 std::optional<std::string> MetaValue(const std::filesystem::path& path, sqlite3* db, const char* key) {
@@ -225,10 +232,15 @@ std::optional<std::string> MetaValue(const std::filesystem::path& path, sqlite3*
 
 }  // namespace
 
+std::string sqlite_format::EditTriggerSql(const char* event) {
+    return std::string("CREATE TRIGGER main_edited_") + event + " AFTER " + event + " ON main BEGIN UPDATE " + kMetaTable +
+           " SET value = 'stale' WHERE key = '" + kIndexesKey + "'; END";
+}
+
 std::vector<std::u16string> sqlite_format::IndexPairs(std::u16string_view text) {
     std::vector<std::u16string> pairs;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        std::u16string pair{FoldAscii(text[i]), FoldAscii(text[i + 1])};
+        std::u16string pair{IndexFold(text[i]), IndexFold(text[i + 1])};
         if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end())
             pairs.push_back(std::move(pair));
     }
@@ -264,7 +276,8 @@ SqliteDictionary::SqliteDictionary(const std::filesystem::path& path) : path_(pa
 
     if (HasTable(path_, db, sqlite_format::kMetaTable)) {
         ours_ = MetaValue(path_, db, sqlite_format::kFormatKey) == std::optional<std::string>(sqlite_format::kFormatValue);
-        if (ours_ && MetaValue(path_, db, sqlite_format::kIndexesKey) == std::optional<std::string>(sqlite_format::kIndexesCurrent)) {
+        if (ours_ && MetaValue(path_, db, sqlite_format::kIndexesKey) == std::optional<std::string>(sqlite_format::kIndexesCurrent) &&
+            MainIsAsWritten(path_, db)) {
             indexed_ = HasTable(path_, db, sqlite_format::kIndexTable);
             paired_ = HasTable(path_, db, sqlite_format::kPairTable);
             packed_ = HasTable(path_, db, sqlite_format::kPackedTable);
@@ -285,33 +298,27 @@ SqliteDictionary::SqliteDictionary(const std::filesystem::path& path) : path_(pa
 }
 
 std::unique_ptr<EntryCursor> SqliteDictionary::FindEntries(Column column, std::u16string_view encodedKeyword) {
-    // The query text is fixed but for the column, which is one of two constant names;
-    // the keyword is always a bound parameter.
-    const std::string name(ColumnName(column));
-    const std::string exact = name + " LIKE ?1 ESCAPE '\\'";
-    // SQLite's LIKE reads its pattern only up to a U+0000; with one in the keyword, the
-    // scan alone gives what that means.
-    const bool indexable = encodedKeyword.find(u'\0') == std::u16string_view::npos;
-    const bool useTrigrams = indexable && indexed_ && encodedKeyword.size() >= 3;
-    const bool usePairs = indexable && paired_ && column == Column::Cn && encodedKeyword.size() == 2;
-    if (indexable && packed_ && !useTrigrams && !usePairs) {
-        Statement blobs = Prepare(path_, db_.get(), std::string("SELECT rows FROM ") + sqlite_format::kPackedTable + " ORDER BY first_row");
-        return std::make_unique<PackedRowsCursor>(path_, db_, std::move(blobs), column, ToUtf8(encodedKeyword));
+    // The query texts are fixed; the keyword is only ever a bound parameter.
+    SqliteCursor::Filter filter{column, StoredTextMatch(ToUtf8(encodedKeyword))};
+    const std::u16string phrase = indexed_ ? IndexPhrase(column, encodedKeyword) : std::u16string();
+    const bool usePairs = paired_ && column == Column::Cn && encodedKeyword.size() == 2 &&
+                          IndexFoldsAlike(encodedKeyword[0]) && IndexFoldsAlike(encodedKeyword[1]);
+    if (phrase.empty() && !usePairs) {
+        if (packed_) {
+            Statement blobs = Prepare(path_, db_.get(), std::string("SELECT rows FROM ") + sqlite_format::kPackedTable + " ORDER BY first_row");
+            return std::make_unique<PackedRowsCursor>(path_, db_, std::move(blobs), column, std::move(filter.match));
+        }
+        return std::make_unique<SqliteCursor>(path_, db_, Prepare(path_, db_.get(), "SELECT cn, en FROM main.\"main\" ORDER BY rowid"),
+                                              std::move(filter));
     }
-    std::string candidates;
-    if (useTrigrams)
-        candidates = "rowid IN (SELECT rowid FROM " + std::string(sqlite_format::kIndexTable) + " WHERE " +
-                     sqlite_format::kIndexTable + " MATCH ?2) AND ";
-    else if (usePairs)
-        candidates = "rowid IN (SELECT id FROM " + std::string(sqlite_format::kPairTable) + " WHERE pair = ?2) AND ";
-    Statement stmt = Prepare(path_, db_.get(), "SELECT cn, en FROM main.\"main\" WHERE " + candidates + exact + " ORDER BY rowid");
-    const std::u16string pattern = ContainsPattern(encodedKeyword);
-    sqlite3_bind_text16(stmt.get(), 1, pattern.data(), static_cast<int>(pattern.size() * 2), SQLITE_TRANSIENT);
-    if (useTrigrams || usePairs) {
-        const std::u16string probe = useTrigrams ? IndexPhrase(column, encodedKeyword) : sqlite_format::IndexPairs(encodedKeyword).front();
-        sqlite3_bind_text16(stmt.get(), 2, probe.data(), static_cast<int>(probe.size() * 2), SQLITE_TRANSIENT);
-    }
-    return std::make_unique<SqliteCursor>(path_, db_, std::move(stmt));
+    // Candidates from an index, each checked by the filter.
+    const std::string candidates =
+        phrase.empty() ? "SELECT id FROM " + std::string(sqlite_format::kPairTable) + " WHERE pair = ?1"
+                       : "SELECT rowid FROM " + std::string(sqlite_format::kIndexTable) + " WHERE " + sqlite_format::kIndexTable + " MATCH ?1";
+    Statement stmt = Prepare(path_, db_.get(), "SELECT cn, en FROM main.\"main\" WHERE rowid IN (" + candidates + ") ORDER BY rowid");
+    const std::u16string probe = phrase.empty() ? sqlite_format::IndexPairs(encodedKeyword).front() : phrase;
+    sqlite3_bind_text16(stmt.get(), 1, probe.data(), static_cast<int>(probe.size() * 2), SQLITE_TRANSIENT);
+    return std::make_unique<SqliteCursor>(path_, db_, std::move(stmt), std::move(filter));
 }
 
 }  // namespace torvane

@@ -34,6 +34,13 @@ inline constexpr const char* kPackedTable = "main_packed";
 inline constexpr const char* kIndexesKey = "indexes";
 inline constexpr const char* kIndexesCurrent = "current";
 
+// The statements that make table main and the triggers that watch it. The indexes are
+// trusted only while main and its triggers are exactly these: a main rebuilt, renamed or
+// replaced, or triggers dropped, is a change that no trigger saw.
+inline constexpr const char* kMainTableSql = "CREATE TABLE main (cn TEXT, en TEXT)";
+inline constexpr const char* kEditEvents[] = {"INSERT", "UPDATE", "DELETE"};
+std::string EditTriggerSql(const char* event);
+
 // The two-character pieces of a text under which the pair index files it.
 std::vector<std::u16string> IndexPairs(std::u16string_view text);
 }  // namespace sqlite_format

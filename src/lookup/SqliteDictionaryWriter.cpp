@@ -35,7 +35,7 @@ SqliteDictionaryWriter::SqliteDictionaryWriter(std::filesystem::path target, std
     }
     Exec("PRAGMA journal_mode = OFF");
     Exec("PRAGMA synchronous = OFF");
-    Exec("CREATE TABLE main (cn TEXT, en TEXT)");
+    Exec(sqlite_format::kMainTableSql);
     Exec((std::string("CREATE TABLE ") + sqlite_format::kMetaTable + " (key TEXT PRIMARY KEY, value TEXT)").c_str());
     Exec((std::string("INSERT INTO ") + sqlite_format::kMetaTable + " VALUES ('" + sqlite_format::kFormatKey + "', '" +
           sqlite_format::kFormatValue + "'), ('" + sqlite_format::kOffsetKey + "', '" + std::to_string(offset) + "')")
@@ -148,10 +148,8 @@ void SqliteDictionaryWriter::Commit() {
         Exec(("INSERT INTO " + index + "(" + index + ") VALUES ('rebuild')").c_str());
         WritePackedRows();
         // Any later edit of main by another program marks the indexes stale.
-        for (const char* event : {"INSERT", "UPDATE", "DELETE"})
-            Exec((std::string("CREATE TRIGGER main_edited_") + event + " AFTER " + event + " ON main BEGIN UPDATE " +
-                  sqlite_format::kMetaTable + " SET value = 'stale' WHERE key = '" + sqlite_format::kIndexesKey + "'; END")
-                     .c_str());
+        for (const char* event : sqlite_format::kEditEvents)
+            Exec(sqlite_format::EditTriggerSql(event).c_str());
         Exec((std::string("INSERT INTO ") + sqlite_format::kMetaTable + " VALUES ('" + sqlite_format::kIndexesKey + "', '" +
               sqlite_format::kIndexesCurrent + "')")
                  .c_str());

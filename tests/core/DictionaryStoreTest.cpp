@@ -30,6 +30,7 @@ const std::vector<ClearRow> kRows = {
     {u"大写", u"SHRINK HOUSING"},
     {u"T形槽", u"slot"},
     {u"重音", u"Épure"},
+    {u"铝", u"aluminum"},
 };
 
 // Clear cn texts of the records found, in the order the store yields them ("NULL" for none).
@@ -74,8 +75,16 @@ const QueryCase kQueries[] = {
         QueryCase{"EscapeCharacterIsItself", Column::En, u"k\\s", {u"反斜杠"}},
         QueryCase{"EncodedLettersIgnoreCase", Column::En, u"housing", {u"大写"}},
         QueryCase{"NoMatch", Column::En, u"gearbox", {}},
+        // Case is that of the clear letters, whatever the shift made of them.
+        QueryCase{"CapitalsFindSmallLetters", Column::En, u"BEARING", {u"轴承", u"滚动轴承", u"NULL"}},
+        QueryCase{"CapitalAFindsSmallA", Column::En, u"Alum", {u"铝"}},
+        QueryCase{"TwoLettersWithCapitalA", Column::En, u"AL", {u"铝"}},
+        QueryCase{"BraceIsNoCapitalBracket", Column::En, u"{a-z", {}},
+        // U+0001 encodes to a code 0, which matches only a code 0.
+        QueryCase{"CodeZeroIsNoEndOfKeyword", Column::En, u"\x01\x01", {}},
+        QueryCase{"CodeZeroAfterALetter", Column::En, u"a\x01", {}},
         QueryCase{"EmptyKeywordMatchesEveryValueButNull", Column::En, u"",
-                  {u"轴承", u"滚动轴承", u"撇号", u"百分比", u"下划线", u"方括号", u"反斜杠", u"NULL", u"空串", u"大写", u"T形槽", u"重音"}},
+                  {u"轴承", u"滚动轴承", u"撇号", u"百分比", u"下划线", u"方括号", u"反斜杠", u"NULL", u"空串", u"大写", u"T形槽", u"重音", u"铝"}},
         QueryCase{"TwoChineseCharactersWithALetterFoldCase", Column::Cn, u"t形", {u"T形槽"}},
         QueryCase{"TwoChineseCharactersInTheMiddle", Column::Cn, u"形槽", {u"T形槽"}},
         QueryCase{"QuoteInALongKeyword", Column::En, u"o'clock", {u"撇号"}},
@@ -186,6 +195,37 @@ TEST(DictionaryStoreTest, AnEditOfTheTableByAnotherProgramRetiresTheIndexes) {
     EXPECT_EQ(FoundCn(store, Column::Cn, u"轴承"), both) << "pair index";
     EXPECT_EQ(FoundCn(store, Column::En, u"ng"), both) << "packed rows";
 }
+
+// Ways of changing main that its triggers do not see: each must send lookups to the scan.
+struct UnwatchedEdit {
+    const char* name;
+    const char* sql;
+};
+
+class UnwatchedEditTest : public ::testing::TestWithParam<UnwatchedEdit> {};
+
+TEST_P(UnwatchedEditTest, SendsLookupsToTheScan) {
+    TempAppDir dir;
+    dir.WriteDictionary({{u"齿轮", u"gear"}, {u"轴承", u"bearing"}});
+    ExecSql(dir.dictionary(), GetParam().sql);
+    InsertEncoded(dir.dictionary(), "INSERT INTO main VALUES (?1, ?2)", u"新轴承", u"new bearing");
+
+    DictionaryStore store = DictionaryStore::Open(dir.dictionary());
+    const std::vector<std::u16string> both = {u"轴承", u"新轴承"};
+    EXPECT_EQ(FoundCn(store, Column::En, u"bearing"), both) << "trigram index";
+    EXPECT_EQ(FoundCn(store, Column::Cn, u"轴承"), both) << "pair index";
+    EXPECT_EQ(FoundCn(store, Column::En, u"ng"), both) << "packed rows";
+}
+
+const UnwatchedEdit kUnwatchedEdits[] = {
+    {"RebuiltAndRenamed", "CREATE TABLE main2 AS SELECT cn, en FROM main ORDER BY en; DROP TABLE main; ALTER TABLE main2 RENAME TO main"},
+    {"RenamedAndCopied", "ALTER TABLE main RENAME TO old; CREATE TABLE main (cn TEXT, en TEXT); INSERT INTO main SELECT cn, en FROM old ORDER BY en"},
+    {"InsertTriggerDropped", "DROP TRIGGER main_edited_INSERT"},
+    {"AllTriggersDropped", "DROP TRIGGER main_edited_INSERT; DROP TRIGGER main_edited_UPDATE; DROP TRIGGER main_edited_DELETE"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, UnwatchedEditTest, ::testing::ValuesIn(kUnwatchedEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DictionaryStoreTest, DamagedPackedRowsAreNoDictionary) {
     TempAppDir dir;
