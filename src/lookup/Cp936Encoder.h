@@ -10,7 +10,9 @@ namespace torvane {
 // nothing is lost on the page; a lone surrogate half becomes &#65533;.
 void AppendCp936Html(std::string& out, std::u16string_view text);
 
-// The same, writing every ">" as 二 (bytes B6 FE): how an entry text goes into the page.
+// How an entry text goes into the page: the same, with every ">" written as 二 (bytes
+// B6 FE), then "&" as "&amp;" and "<" as "&lt;", so that an entry shows as the text it
+// is and never acts as markup.
 void AppendCp936HtmlEntry(std::string& out, std::u16string_view text);
 
 }  // namespace torvane

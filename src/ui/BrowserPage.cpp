@@ -1,6 +1,7 @@
 #include "BrowserPage.h"
 
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 namespace torvane::ui {
 namespace {
@@ -35,11 +36,21 @@ bool BrowserPage::IsBrowsable(const QUrl& url) {
     return schemes.contains(url.scheme().toLower());
 }
 
+bool BrowserPage::RunsScript(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return scheme == "http" || scheme == "https";
+}
+
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
     if (!IsBrowsable(url))
         return false;
-    if (isMainFrame)
+    if (isMainFrame) {
+        // Our own pages need no script: what the result page's script does, only the old
+        // browser control did. Without it a dictionary entry, whatever it holds, can open
+        // no connection (WebSocket, WebRTC) from a page that may read local files.
+        settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, RunsScript(url));
         emit mainFrameNavigationAccepted();
+    }
     return true;
 }
 

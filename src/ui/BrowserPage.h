@@ -7,13 +7,15 @@ namespace torvane::ui {
 // The page inside RightBrowser. It keeps what a page can make the program do to two
 // things: a navigation inside the browser (web, local file, data and blank pages only)
 // and, for a request to open a new window, handing a web address to the user's default
-// browser.
+// browser. Script runs only in pages from the web.
 class BrowserPage : public QWebEnginePage {
     Q_OBJECT
 public:
     explicit BrowserPage(QWebEngineProfile* profile, QObject* parent = nullptr);
 
     static bool IsBrowsable(const QUrl& url);
+    // Script runs in pages from the web only; local, data and blank pages have none.
+    static bool RunsScript(const QUrl& url);
 
 signals:
     // A page asked for a new window with this address; RightBrowser decides what to do.

@@ -176,7 +176,7 @@ void Form1::RunLookupCommand() {
     if (!outcome)
         return;
     LocalResult->setText(outcome->Found ? QStringLiteral("YES") : QStringLiteral("NO"));
-    webLookups_->NavigateTo(QString::fromStdU16String(outcome->PagePath.u16string()));
+    webLookups_->ShowResultPage(QString::fromStdU16String(outcome->PagePath.u16string()));
 }
 
 QMessageBox* Form1::errorBox() const { return errorBox_; }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "BrowserPage.h"
+
 namespace torvane::ui {
 namespace {
 
@@ -26,7 +28,10 @@ bool LocalFileGuard::Allows(const QUrl& url) const {
 }
 
 void LocalFileGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
-    if (!Allows(info.requestUrl()))
+    // A local page may load its own files; it opens no WebSocket to anywhere.
+    const bool socketFromLocalPage =
+        info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeWebSocket && !BrowserPage::RunsScript(info.firstPartyUrl());
+    if (socketFromLocalPage || !Allows(info.requestUrl()))
         info.block(true);
 }
 

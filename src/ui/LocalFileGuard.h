@@ -6,7 +6,8 @@
 namespace torvane::ui {
 
 // Lets the browser read local files inside one folder only (the page folder tmp/):
-// a page there draws its own images, but no page reaches any other local file.
+// a page there draws its own images, but no page reaches any other local file, and a
+// page that is not from the web opens no WebSocket.
 class LocalFileGuard : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
 public:

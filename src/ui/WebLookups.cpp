@@ -42,12 +42,21 @@ void WebLookups::NavigateTo(const QString& target) {
     browser_->Navigate(target);
 }
 
+void WebLookups::ShowResultPage(const QString& path) {
+    resultPage_ = RightBrowser::AddressOf(path);
+    NavigateTo(path);
+}
+
 void WebLookups::ShowWelcomePage() { NavigateTo(WelcomeAddress(hosts_)); }
 void WebLookups::LookupCiba() { NavigateTo(CibaAddress(hosts_, keyWord_->text())); }
 void WebLookups::LookupGoogle() { NavigateTo(GoogleAddress(hosts_)); }
 void WebLookups::LookupBaidu() { NavigateTo(BaiduAddress(hosts_, keyWord_->text())); }
 
 void WebLookups::CheckNotFoundPage() {
+    if (!resultPage_.isEmpty() && browser_->url() == resultPage_) {
+        fellBack_ = false;
+        return;
+    }
     browser_->ReadBodyText([this, alive = QPointer<WebLookups>(this)](const QString& text, quint64 serial) {
         if (!alive || serial != browser_->LoadSerial())
             return;  // another navigation started meanwhile: this text is of a page gone

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include "WebHosts.h"
 
@@ -32,8 +33,12 @@ public slots:
     void LookupCiba();
     void LookupGoogle();
     void LookupBaidu();
-    // A navigation of the window's own (the result page), which starts a new chain.
+    // A navigation of the window's own, which starts a new chain.
     void NavigateTo(const QString& target);
+    // The result page a lookup just wrote. Its body is ours, so it is never taken for a
+    // page that cannot be found, whatever the entries say (and a long page's text is
+    // never read).
+    void ShowResultPage(const QString& path);
 
 private slots:
     void CheckNotFoundPage();
@@ -44,6 +49,7 @@ private:
     QString localWelcomePage_;
     WebHosts hosts_;
     bool fellBack_ = false;  // the page now loading was brought by the fallback
+    QUrl resultPage_;        // the address of the last result page shown
 };
 
 }  // namespace torvane::ui

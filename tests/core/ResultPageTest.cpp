@@ -83,9 +83,12 @@ TEST_F(ResultPageTest, EntriesAreThreeLinesEachInSlotOrder) {
     EXPECT_TRUE(bytes_.ends_with("</html>\r\n\r\n"));
 }
 
-TEST_F(ResultPageTest, GreaterThanBecomesErAndNothingElseIsEscaped) {
-    const auto lines = Write({u"a > b >c & <d> \"q\""}, true);
-    EXPECT_EQ(lines[kHeadLines + 2], "a \xB6\xFE b \xB6\xFE" "c & <d\xB6\xFE \"q\"<br>");
+// An entry shows as the text it is: ">" as 二, then "&" and "<" escaped, nothing else.
+TEST_F(ResultPageTest, EntryTextsCannotBecomeMarkup) {
+    const auto lines = Write({u"a > b >c & <d> \"q\" &amp;", u"<img src=x onerror=\"alert(1)\"", u"x<br>&#60;"}, true);
+    EXPECT_EQ(lines[kHeadLines + 2], "a \xB6\xFE b \xB6\xFE" "c &amp; &lt;d\xB6\xFE \"q\" &amp;amp;<br>");
+    EXPECT_EQ(lines[kHeadLines + 5], "&lt;img src=x onerror=\"alert(1)\"<br>");
+    EXPECT_EQ(lines[kHeadLines + 8], "x&lt;br\xB6\xFE&amp;#60;<br>");
 }
 
 TEST_F(ResultPageTest, CharactersOutsideTheCodePageBecomeCharacterReferences) {

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QUdpSocket>
+#include <QWebEngineScript>
 #include <QtTest>
 
 #include "Form1.h"
@@ -58,6 +60,23 @@ private:
         if (!QTest::qWaitFor([&body] { return body->has_value(); }, kLoadTimeout))
             return QString();
         return body->value_or(QString());
+    }
+
+    // A value of the page on screen, read from a world of our own (the page's own script
+    // may be off).
+    QVariant Evaluate(const QString& script) {
+        auto value = std::make_shared<std::optional<QVariant>>();
+        form_->RightBrowser->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                                   [value](const QVariant& v) { *value = v; });
+        if (!QTest::qWaitFor([&value] { return value->has_value(); }, kLoadTimeout))
+            return QVariant();
+        return value->value_or(QVariant());
+    }
+
+    void LookUp(const QString& keyword) {
+        TypeKeyword(keyword);
+        QTest::keyClick(form_->KeyWord, Qt::Key_Return);
+        WaitForUrl(FileUrl(dir_->page()));
     }
 
     // Waits until the page on screen has text in its body.
@@ -384,6 +403,54 @@ private slots:
         disconnect(form_->RightBrowser, &RightBrowser::DocumentComplete, this, nullptr);
     }
 
+    void anEntryWithMarkupShowsAsText() {
+        dir_->WriteDictionary({{u"标记", u"<img src=x onerror=\"document.title='ran'\"> &amp; <b>bold</b>"}});
+        LookUp(QStringLiteral("标记"));
+        WaitForBody(QStringLiteral("标记:<img src=x onerror=\"document.title='ran'\"二 &amp; <b二bold</b二"));
+        QCOMPARE(Evaluate(QStringLiteral("document.images.length")).toInt(), 2);  // the two icons of the page
+        QCOMPARE(Evaluate(QStringLiteral("document.getElementsByTagName('b').length")).toInt(), 0);
+        QVERIFY(form_->RightBrowser->title() != QStringLiteral("ran"));
+    }
+
+    void anEntryThatSaysNotFoundKeepsItsResultPage() {
+        dir_->WriteDictionary({{u"无法找到该页", u"page cannot be found"}});
+        QSignalSpy completions(form_->RightBrowser, &RightBrowser::DocumentComplete);
+        LookUp(QStringLiteral("page cannot"));
+        WaitForBody(QStringLiteral("page cannot be found:无法找到该页"));
+        QTRY_VERIFY_WITH_TIMEOUT(completions.count() > 0, kLoadTimeout);
+        QTest::qWait(1000);  // time for a fallback, which must not come
+        QCOMPARE(form_->RightBrowser->url(), FileUrl(dir_->page()));
+    }
+
+    void aLocalPageRunsNoScriptAndOpensNoConnection() {
+        QUdpSocket stun;
+        QVERIFY(stun.bind(QHostAddress::LocalHost, 0));
+        const QString page = QStringLiteral(
+                                 "<html><head><title>local</title></head><body>local page<script>"
+                                 "document.title='ran';"
+                                 "try { new WebSocket('ws://127.0.0.1:%1/socket'); } catch (e) {}"
+                                 "try { var pc = new RTCPeerConnection({iceServers: [{urls: 'stun:127.0.0.1:%2'}]});"
+                                 "  pc.createDataChannel('x'); pc.createOffer().then(function (o) { return pc.setLocalDescription(o); });"
+                                 "} catch (e) {}"
+                                 "</script></body></html>")
+                                 .arg(server_->serverPort())
+                                 .arg(stun.localPort());
+        const auto file = dir_->path() / "tmp" / "hostile.html";
+        testing::WriteFileBytes(file, page.toStdString());
+        server_->ClearTargets();
+        form_->webLookups()->NavigateTo(QString::fromStdU16String(file.u16string()));
+        WaitForUrl(FileUrl(file));
+        WaitForBody(QStringLiteral("local page"));
+        QTest::qWait(1500);  // time for a connection, which must not come
+        QCOMPARE(form_->RightBrowser->title(), QStringLiteral("local"));
+        QVERIFY2(!server_->Targets().contains(QStringLiteral("/socket")), "a WebSocket reached the loopback server");
+        QVERIFY2(!stun.hasPendingDatagrams(), "a STUN packet reached the loopback port");
+        // Pages from the web keep their script.
+        server_->SetReply(QStringLiteral("/script"), {200, QByteArray("<html><body><script>document.title='web'</script></body></html>")});
+        form_->webLookups()->NavigateTo(server_->Host() + QStringLiteral("/script"));
+        QTRY_COMPARE_WITH_TIMEOUT(form_->RightBrowser->title(), QStringLiteral("web"), kLoadTimeout);
+    }
+
     void localFilesOutsideThePageFolderAreBlocked_data() {
         QTest::addColumn<QString>("relative");
         QTest::addColumn<bool>("allowed");
@@ -412,15 +479,12 @@ private slots:
         WaitForUrl(FileUrl(dir_->page()));
         WaitForBody(QStringLiteral("点击提交生词"));
         // Click the new-word link (target _blank) with the mouse, as a user would.
-        auto box = std::make_shared<QRect>();
-        form_->RightBrowser->page()->runJavaScript(
-            QStringLiteral("(function(){var r=document.links[0].getBoundingClientRect();return [r.left,r.top,r.width,r.height];})()"),
-            [box](const QVariant& v) {
-                const QVariantList r = v.toList();
-                if (r.size() == 4)
-                    *box = QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
-            });
-        QTRY_VERIFY(box->isValid());
+        const QVariantList r =
+            Evaluate(QStringLiteral("(function(){var r=document.links[0].getBoundingClientRect();return [r.left,r.top,r.width,r.height];})()"))
+                .toList();
+        QCOMPARE(r.size(), 4);
+        const auto box = std::make_shared<QRect>(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+        QVERIFY(box->isValid());
         QWidget* surface = form_->RightBrowser->focusProxy();
         QVERIFY(surface);
         QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, box->center());
