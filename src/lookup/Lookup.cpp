@@ -1,5 +1,7 @@
 #include "Lookup.h"
 
+#include <algorithm>
+
 #include "Codec.h"
 #include "DictionaryStore.h"
 #include "ShiftOffset.h"
@@ -35,7 +37,20 @@ ResultList CollectMatches(DictionaryStore& store, std::u16string_view keyword) {
 
 }  // namespace
 
+namespace {
+
+// The CJK ideographs: the unified blocks, extension A and the compatibility block in the
+// Basic Multilingual Plane, and the high surrogates of planes 2 and 3 (extension B on).
+bool IsIdeograph(char16_t c) {
+    return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xD840 && c <= 0xD8BF);
+}
+
+}  // namespace
+
 Column SearchedColumn(std::u16string_view trimmedKeyword) {
+    if (std::any_of(trimmedKeyword.begin(), trimmedKeyword.end(), IsIdeograph))
+        return Column::Cn;
     return !trimmedKeyword.empty() && trimmedKeyword.front() > u'~' ? Column::Cn : Column::En;
 }
 

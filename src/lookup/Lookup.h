@@ -27,8 +27,9 @@ LookupOutcome RunLocalLookup(std::u16string_view keyword, const PageTemplates& t
 LookupOutcome RunLocalLookup(std::u16string_view keyword, const PageTemplates& templates,
                              const std::filesystem::path& appDir, ResultList& matches);
 
-// The column a trimmed keyword searches: cn when its first character lies beyond '~'
-// (Chinese, full-width forms, accented letters...), en otherwise.
+// The column a trimmed keyword searches: cn when it holds a Chinese character anywhere
+// (so that V带 or 3D打印 find their Chinese terms) or its first character lies beyond '~'
+// (full-width forms, accented letters...), en otherwise.
 Column SearchedColumn(std::u16string_view trimmedKeyword);
 
 // The keyword without spaces (U+0020) and ideographic spaces (U+3000) at either end.

@@ -24,6 +24,8 @@ protected:
             {u"Ｂ全角", u"full width"},
             {u"无英文", std::nullopt},
             {u"比较", u"a > b > c & <d>"},
+            {u"V带", u"V-belt"},
+            {u"3D打印", u"3D printing"},
         });
     }
 
@@ -87,7 +89,7 @@ struct ColumnCase {
 
 class LookupColumnTest : public LookupTest, public ::testing::WithParamInterface<ColumnCase> {};
 
-TEST_P(LookupColumnTest, FirstCharacterAfterTrimmingChoosesTheColumn) {
+TEST_P(LookupColumnTest, AChineseCharacterOrElseTheFirstCharacterChoosesTheColumn) {
     ASSERT_TRUE(Lookup(GetParam().keyword));
     ASSERT_NE(matches_.EntryCount(), 0u);
     EXPECT_EQ(matches_.EntryText(0), GetParam().first);
@@ -100,7 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ColumnCase{"FullWidthLetterSearchesChinese", u"Ｂ全", u"Ｂ全角:full width"},
                       ColumnCase{"ChineseAfterASpaceSearchesChinese", u" 轴", u"轴:shaft"},
                       ColumnCase{"OneChineseAndASpacePassesTheLengthTest", u"轴 ", u"轴:shaft"},
-                      ColumnCase{"IdeographicSpacesAreTrimmed", u"\u3000bearing\u3000", u"bearing:轴承"}),
+                      ColumnCase{"IdeographicSpacesAreTrimmed", u"\u3000bearing\u3000", u"bearing:轴承"},
+                      // A Chinese term may start with a Latin letter or a digit.
+                      ColumnCase{"LetterThenChineseSearchesChinese", u"V带", u"V带:V-belt"},
+                      ColumnCase{"DigitsThenChineseSearchesChinese", u"3D打", u"3D打印:3D printing"},
+                      ColumnCase{"LettersAloneSearchEnglish", u"V-b", u"V-belt:V带"},
+                      ColumnCase{"DigitsAloneSearchEnglish", u"3D", u"3D printing:3D打印"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LookupTest, BlanksOnlyFindNothingAndWriteTheNotFoundPage) {
