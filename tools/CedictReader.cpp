@@ -16,9 +16,10 @@ bool StartsWith(std::string_view text, std::string_view prefix) { return text.su
 
 }  // namespace
 
-SenseVerdict ClassifySense(std::string_view sense) {
+SenseVerdict ClassifySense(std::string_view sense, bool singleCharacterHeadword) {
     static const std::regex variant(R"(^([A-Za-z-]+ )*variant of )");
     static const std::regex surname(R"(^surname [A-Z][a-z]+$)");
+    static const std::regex pronunciation(R"(^([A-Za-z-]+ )?pr\. \[)");
     if (std::regex_search(sense.begin(), sense.end(), variant))
         return SenseVerdict::VariantNote;
     for (const std::string_view prefix : {"see ", "used in ", "also written ", "abbr. for ", "same as "})
@@ -28,6 +29,14 @@ SenseVerdict ClassifySense(std::string_view sense) {
         return SenseVerdict::ClassifierNote;
     if (std::regex_match(sense.begin(), sense.end(), surname))
         return SenseVerdict::Surname;
+    if (std::regex_search(sense.begin(), sense.end(), pronunciation))
+        return SenseVerdict::PronunciationNote;
+    if (StartsWith(sense, "(onom.)") || StartsWith(sense, "onomat."))
+        return SenseVerdict::Onomatopoeia;
+    if (singleCharacterHeadword)
+        for (const std::string_view label : {"(literary)", "(archaic)", "(old)", "(classical)"})
+            if (StartsWith(sense, label))
+                return SenseVerdict::LiteraryGloss;
     return SenseVerdict::Term;
 }
 
