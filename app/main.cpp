@@ -3,11 +3,13 @@
 #include <QIcon>
 
 #include "BrowserEngine.h"
+#include "FileReplacement.h"
 #include "Form1.h"
 #include "UiSettings.h"
 
 int main(int argc, char** argv) {
     torvane::app::PrepareBrowserEngine();
+    torvane::InstallWriteSafety();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral(TORVANE_APP_TITLE));
     QApplication::setApplicationVersion(QStringLiteral(TORVANE_VERSION));

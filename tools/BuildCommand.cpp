@@ -42,7 +42,11 @@ int RunBuild(Arguments args) {
     DefaultRowsReport report;
     const std::vector<ClearPair> rows = CollectDefaultRows(sources.glossary, sources.cedict, report);
 
-    PairWriter writer(PathFromUtf8(output), ShiftOffset);
+    std::vector<std::filesystem::path> inputs;
+    for (const auto& source : {sources.glossary, sources.cedict})
+        if (source)
+            inputs.push_back(*source);
+    PairWriter writer(PathFromUtf8(output), ShiftOffset, inputs);
     std::size_t fromGlossary = 0, done = 0;
     for (const ClearPair& row : rows) {
         if (writer.Add(row.cn, row.en) && row.fromGlossary)

@@ -17,7 +17,7 @@ int RunConvert(Arguments args) {
         throw UsageError{"convert needs -o DICT"};
     const std::filesystem::path input = PathFromUtf8(TakeSinglePositional(args, "dictionary"));
     DictionaryStore store = DictionaryStore::Open(input);
-    SqliteDictionaryWriter writer(PathFromUtf8(output), store.RecordedOffset().value_or(ShiftOffset));
+    SqliteDictionaryWriter writer(PathFromUtf8(output), store.RecordedOffset().value_or(ShiftOffset), true, {input});
     std::size_t rows = 0;
     for (auto cursor = store.AllEntries(); !cursor->Eof(); cursor->MoveNext(), ++rows)
         writer.Add(cursor->FieldValue(Column::Cn), cursor->FieldValue(Column::En));

@@ -1,11 +1,11 @@
 // torvane-dict export DICT -o ENTRIES.tsv
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 
 #include "Codec.h"
 #include "Command.h"
 #include "DictionaryStore.h"
+#include "FileReplacement.h"
 #include "JetDictionaryWriter.h"
 #include "ShiftOffset.h"
 #include "Utf.h"
@@ -23,11 +23,11 @@ std::string ClearField(const std::optional<std::u16string>& stored, std::size_t 
 }
 
 // The stored texts, unchanged, into a Jet 4 file.
-int ExportJet(DictionaryStore& store, const std::filesystem::path& target) {
+int ExportJet(DictionaryStore& store, const std::filesystem::path& target, const std::filesystem::path& input) {
     std::vector<JetDictionaryWriter::Row> rows;
     for (auto cursor = store.AllEntries(); !cursor->Eof(); cursor->MoveNext())
         rows.push_back({cursor->FieldValue(Column::Cn), cursor->FieldValue(Column::En)});
-    JetDictionaryWriter::Write(target, rows);
+    JetDictionaryWriter::Write(target, rows, {input});
     std::cout << "exported " << rows.size() << " rows to " << PathToUtf8(target) << " (Jet 4)\n";
     return kExitOk;
 }
@@ -44,29 +44,17 @@ int RunExport(Arguments args) {
     const std::filesystem::path input = PathFromUtf8(TakeSinglePositional(args, "dictionary"));
     DictionaryStore store = DictionaryStore::Open(input);
     if (format == "jet")
-        return ExportJet(store, PathFromUtf8(output));
+        return ExportJet(store, PathFromUtf8(output), input);
 
-    const std::filesystem::path target = PathFromUtf8(output);
-    std::filesystem::path temporary = target;
-    temporary += ".part";
+    FileReplacement file(PathFromUtf8(output), LookupErrorCode::DictionaryWriteFailed, {input});
+    std::string tsv;
     std::size_t rows = 0;
-    try {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw std::runtime_error(PathToUtf8(temporary) + ": cannot be written");
-        for (auto cursor = store.AllEntries(); !cursor->Eof(); cursor->MoveNext()) {
-            ++rows;
-            out << ClearField(cursor->FieldValue(Column::Cn), rows) << '\t' << ClearField(cursor->FieldValue(Column::En), rows) << '\n';
-        }
-        out.close();
-        if (!out)
-            throw std::runtime_error(PathToUtf8(temporary) + ": write failed");
-        std::filesystem::rename(temporary, target);
-    } catch (...) {
-        std::error_code ec;
-        std::filesystem::remove(temporary, ec);
-        throw;
+    for (auto cursor = store.AllEntries(); !cursor->Eof(); cursor->MoveNext()) {
+        ++rows;
+        tsv += ClearField(cursor->FieldValue(Column::Cn), rows) + '\t' + ClearField(cursor->FieldValue(Column::En), rows) + '\n';
     }
+    file.Write(tsv);
+    file.Commit();
     std::cout << "exported " << rows << " rows to " << output << "\n";
     return kExitOk;
 }

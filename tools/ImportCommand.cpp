@@ -15,7 +15,7 @@ int RunImport(Arguments args) {
     const std::filesystem::path input = PathFromUtf8(TakeSinglePositional(args, "TSV file"));
 
     TsvReader reader(input);
-    PairWriter writer(PathFromUtf8(output), ShiftOffset);
+    PairWriter writer(PathFromUtf8(output), ShiftOffset, {input});
     std::size_t read = 0;
     while (const auto pair = reader.Next()) {
         ++read;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "SqliteDictionaryWriter.h"
 
@@ -12,7 +13,7 @@ namespace torvane::tool {
 // come back whole from its stored form is left out and counted, never stored damaged.
 class PairWriter {
 public:
-    PairWriter(const std::filesystem::path& target, std::int16_t offset);
+    PairWriter(const std::filesystem::path& target, std::int16_t offset, const std::vector<std::filesystem::path>& inputs);
 
     // True when the pair was written.
     bool Add(const std::u16string& cn, const std::u16string& en);

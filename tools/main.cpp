@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Command.h"
+#include "FileReplacement.h"
 #include "LookupError.h"
 
 namespace {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         {"build", &RunBuild},     {"convert", &RunConvert}, {"export", &RunExport}, {"import", &RunImport},
         {"lookup", &RunLookup},   {"offsets", &RunOffsets}, {"verify", &RunVerify},
     };
+    torvane::InstallWriteSafety();
     if (argc < 2 || commands.find(argv[1]) == commands.end()) {
         std::cerr << kUsage;
         return kExitError;

@@ -11,9 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 
+#include "FileReplacement.h"
 #include "LookupError.h"
 
 namespace torvane {
@@ -222,7 +221,8 @@ Bytes UsageMap(std::uint32_t firstPage, std::uint32_t pageCount) {
 
 }  // namespace
 
-void JetDictionaryWriter::Write(const std::filesystem::path& target, const std::vector<Row>& rows) {
+void JetDictionaryWriter::Write(const std::filesystem::path& target, const std::vector<Row>& rows,
+                                const std::vector<std::filesystem::path>& inputs) {
     // main's rows, grouped into pages.
     std::vector<std::vector<Bytes>> pages(1);
     std::size_t used = 14;
@@ -278,25 +278,13 @@ void JetDictionaryWriter::Write(const std::filesystem::path& target, const std::
     for (const auto& page : pages)
         file.push_back(DataPage(kMainPage, page));
 
-    std::filesystem::path temporary = target;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const Page& page : file)
-            out.write(reinterpret_cast<const char*>(page.data()), kPageSize);
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temporary, ec);
-            throw LookupError(LookupErrorCode::DictionaryWriteFailed, target, "cannot write the file");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        throw LookupError(LookupErrorCode::DictionaryWriteFailed, target, "cannot move the new file into place");
-    }
+    std::string bytes;
+    bytes.reserve(file.size() * kPageSize);
+    for (const Page& page : file)
+        bytes.append(reinterpret_cast<const char*>(page.data()), kPageSize);
+    FileReplacement replacement(target, LookupErrorCode::DictionaryWriteFailed, inputs);
+    replacement.Write(bytes);
+    replacement.Commit();
 }
 
 }  // namespace torvane

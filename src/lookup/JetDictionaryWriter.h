@@ -11,9 +11,9 @@ namespace torvane {
 // (cn Text(255), en Text(255)), with the given stored texts unchanged and in order: the
 // form in which dictionaries of older editions were kept. The file carries a minimal
 // catalog (MSysObjects with the rows for itself and main), which mdbtools reads; the
-// layout is in the comments of the .cpp. Written to a temporary file and renamed over
-// the target. Throws LookupError: a value over 255 UTF-16 units or holding U+0000 is
-// refused with its row named, never cut short.
+// layout is in the comments of the .cpp. The target is replaced whole (FileReplacement;
+// never one of the inputs). Throws LookupError: a value over 255 UTF-16 units or holding
+// U+0000 is refused with its row named, never cut short.
 class JetDictionaryWriter {
 public:
     struct Row {
@@ -21,7 +21,8 @@ public:
         std::optional<std::u16string> en;
     };
 
-    static void Write(const std::filesystem::path& target, const std::vector<Row>& rows);
+    static void Write(const std::filesystem::path& target, const std::vector<Row>& rows,
+                      const std::vector<std::filesystem::path>& inputs = {});
 };
 
 }  // namespace torvane

@@ -1,12 +1,10 @@
 #include "ResultPage.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
-#include <random>
 #include <system_error>
 
 #include "Cp936Encoder.h"
+#include "FileReplacement.h"
 #include "LookupError.h"
 
 namespace torvane {
@@ -25,37 +23,19 @@ void WriteEntryLine(std::string& page, std::u16string_view text) {
     page += "<br>\r\n";
 }
 
-std::filesystem::path TemporaryPagePath(const std::filesystem::path& directory) {
-    std::random_device random;
-    return directory / (".temp-" + std::to_string(random()) + ".html.part");
-}
-
 void SaveReplacing(const std::filesystem::path& target, const std::string& bytes) {
     const std::filesystem::path directory = target.parent_path();
     std::error_code ec;
-    if (!std::filesystem::is_directory(directory, ec))
-        throw LookupError(LookupErrorCode::PageDirectoryMissing, directory, "the page directory does not exist");
-
-    const std::filesystem::path temporary = TemporaryPagePath(directory);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out)
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (out)
-            out.close();
-        if (!out) {
-            const int error = errno;
-            std::filesystem::remove(temporary, ec);
-            const std::string reason = std::generic_category().message(error);
-            throw LookupError(LookupErrorCode::PageWriteFailed, target, "the result page cannot be written: " + reason);
-        }
-    }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        const std::string reason = ec.message();
-        std::filesystem::remove(temporary, ec);
-        throw LookupError(LookupErrorCode::PageWriteFailed, target, "the result page cannot replace the old one: " + reason);
-    }
+    const auto status = std::filesystem::status(directory, ec);
+    if (!std::filesystem::exists(status))
+        throw LookupError(LookupErrorCode::PageDirectoryMissing, directory,
+                          ec && ec != std::errc::no_such_file_or_directory ? "the page directory cannot be reached: " + ec.message()
+                                                                           : "the page directory does not exist");
+    if (!std::filesystem::is_directory(status))
+        throw LookupError(LookupErrorCode::PageDirectoryMissing, directory, "the page directory is a file, not a directory");
+    FileReplacement page(target, LookupErrorCode::PageWriteFailed);
+    page.Write(bytes);
+    page.Commit();
 }
 
 }  // namespace

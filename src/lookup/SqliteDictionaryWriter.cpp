@@ -1,7 +1,6 @@
 #include "SqliteDictionaryWriter.h"
 
 #include <string>
-#include <system_error>
 
 #include <sqlite3.h>
 
@@ -20,19 +19,20 @@ void BindText(sqlite3_stmt* stmt, int index, const std::optional<std::u16string>
 
 }  // namespace
 
-SqliteDictionaryWriter::SqliteDictionaryWriter(std::filesystem::path target, std::int16_t offset, bool withIndex)
-    : target_(std::move(target)), withIndex_(withIndex) {
-    temporary_ = target_;
-    temporary_ += ".part";
-    std::error_code ec;
-    std::filesystem::remove(temporary_, ec);
-    if (sqlite3_open_v2(reinterpret_cast<const char*>(temporary_.u8string().c_str()), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, "cannot create the dictionary: " + reason);
-    }
+void SqliteDictionaryWriter::CloseDatabase::operator()(sqlite3* db) const { sqlite3_close(db); }
+void SqliteDictionaryWriter::FinalizeStatement::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+
+SqliteDictionaryWriter::SqliteDictionaryWriter(std::filesystem::path target, std::int16_t offset, bool withIndex,
+                                               const std::vector<std::filesystem::path>& inputs)
+    : file_(std::move(target), LookupErrorCode::DictionaryWriteFailed, inputs), withIndex_(withIndex) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(reinterpret_cast<const char*>(file_.TemporaryPath().u8string().c_str()), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db_.reset(raw);
+    if (rc != SQLITE_OK)
+        Fail("cannot create the dictionary: ");
+    // No journal while the new file is built: it is not the target until Commit, which
+    // syncs it whole before the rename.
     Exec("PRAGMA journal_mode = OFF");
     Exec("PRAGMA synchronous = OFF");
     Exec(sqlite_format::kMainTableSql);
@@ -43,101 +43,90 @@ SqliteDictionaryWriter::SqliteDictionaryWriter(std::filesystem::path target, std
     if (withIndex_)
         Exec((std::string("CREATE TABLE ") + sqlite_format::kPairTable + " (pair TEXT, id INTEGER, PRIMARY KEY (pair, id)) WITHOUT ROWID").c_str());
     Exec("BEGIN");
-    if (sqlite3_prepare_v2(db_, "INSERT INTO main (cn, en) VALUES (?1, ?2)", -1, &insert_, nullptr) != SQLITE_OK ||
-        (withIndex_ && sqlite3_prepare_v2(db_, (std::string("INSERT INTO ") + sqlite_format::kPairTable + " VALUES (?1, ?2)").c_str(), -1,
-                                          &insertPair_, nullptr) != SQLITE_OK))
-        throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, sqlite3_errmsg(db_));
+    insert_ = Prepare("INSERT INTO main (cn, en) VALUES (?1, ?2)");
+    if (withIndex_)
+        insertPair_ = Prepare(std::string("INSERT INTO ") + sqlite_format::kPairTable + " VALUES (?1, ?2)");
 }
 
-SqliteDictionaryWriter::~SqliteDictionaryWriter() {
-    sqlite3_finalize(insert_);
-    sqlite3_finalize(insertPair_);
-    sqlite3_close(db_);
-    if (!committed_) {
-        std::error_code ec;
-        std::filesystem::remove(temporary_, ec);
-    }
+SqliteDictionaryWriter::~SqliteDictionaryWriter() = default;
+
+void SqliteDictionaryWriter::Fail(const std::string& what) {
+    throw LookupError(LookupErrorCode::DictionaryWriteFailed, file_.TemporaryPath(),
+                      what + (db_ ? sqlite3_errmsg(db_.get()) : "out of memory"));
+}
+
+SqliteDictionaryWriter::Statement SqliteDictionaryWriter::Prepare(const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        Fail("cannot write the dictionary: ");
+    return Statement(stmt);
 }
 
 void SqliteDictionaryWriter::Exec(const char* sql) {
     char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string reason = message ? message : "unknown failure";
         sqlite3_free(message);
-        throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, "cannot write the dictionary: " + reason);
+        throw LookupError(LookupErrorCode::DictionaryWriteFailed, file_.TemporaryPath(), "cannot write the dictionary: " + reason);
     }
 }
 
 void SqliteDictionaryWriter::Add(const std::optional<std::u16string>& cn, const std::optional<std::u16string>& en) {
-    BindText(insert_, 1, cn);
-    BindText(insert_, 2, en);
-    const int rc = sqlite3_step(insert_);
-    sqlite3_reset(insert_);
+    BindText(insert_.get(), 1, cn);
+    BindText(insert_.get(), 2, en);
+    const int rc = sqlite3_step(insert_.get());
+    sqlite3_reset(insert_.get());
     if (rc != SQLITE_DONE)
-        throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, std::string("cannot write a row: ") + sqlite3_errmsg(db_));
+        Fail("cannot write a row: ");
     if (!insertPair_ || !cn)
         return;
-    const sqlite3_int64 row = sqlite3_last_insert_rowid(db_);
+    const sqlite3_int64 row = sqlite3_last_insert_rowid(db_.get());
     for (const std::u16string& pair : sqlite_format::IndexPairs(*cn)) {
-        sqlite3_bind_text16(insertPair_, 1, pair.data(), static_cast<int>(pair.size() * 2), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(insertPair_, 2, row);
-        const int step = sqlite3_step(insertPair_);
-        sqlite3_reset(insertPair_);
+        sqlite3_bind_text16(insertPair_.get(), 1, pair.data(), static_cast<int>(pair.size() * 2), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insertPair_.get(), 2, row);
+        const int step = sqlite3_step(insertPair_.get());
+        sqlite3_reset(insertPair_.get());
         if (step != SQLITE_DONE)
-            throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, std::string("cannot index a row: ") + sqlite3_errmsg(db_));
+            Fail("cannot index a row: ");
     }
 }
 
 void SqliteDictionaryWriter::WritePackedRows() {
     Exec((std::string("CREATE TABLE ") + sqlite_format::kPackedTable + " (first_row INTEGER PRIMARY KEY, rows BLOB)").c_str());
-    sqlite3_stmt* read = nullptr;
-    sqlite3_stmt* write = nullptr;
-    const bool prepared =
-        sqlite3_prepare_v2(db_, "SELECT rowid, cn, en FROM main ORDER BY rowid", -1, &read, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db_, (std::string("INSERT INTO ") + sqlite_format::kPackedTable + " VALUES (?1, ?2)").c_str(), -1, &write,
-                           nullptr) == SQLITE_OK;
-    auto fail = [&](const char* what) {
-        const std::string reason = std::string(what) + sqlite3_errmsg(db_);
-        sqlite3_finalize(read);
-        sqlite3_finalize(write);
-        throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, reason);
-    };
-    if (!prepared)
-        fail("cannot pack the rows: ");
-    auto text = [read](int column) -> std::optional<std::string_view> {
-        if (sqlite3_column_type(read, column) == SQLITE_NULL)
+    const Statement read = Prepare("SELECT rowid, cn, en FROM main ORDER BY rowid");
+    const Statement write = Prepare(std::string("INSERT INTO ") + sqlite_format::kPackedTable + " VALUES (?1, ?2)");
+    auto text = [stmt = read.get()](int column) -> std::optional<std::string_view> {
+        if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
             return std::nullopt;
-        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(read, column));
-        return std::string_view(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(read, column)));
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return std::string_view(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
     };
     std::string blob;
     sqlite3_int64 firstRow = 0;
     std::size_t rows = 0;
     auto flush = [&] {
-        sqlite3_bind_int64(write, 1, firstRow);
-        sqlite3_bind_blob64(write, 2, blob.data(), blob.size(), SQLITE_STATIC);
-        const int rc = sqlite3_step(write);
-        sqlite3_reset(write);
+        sqlite3_bind_int64(write.get(), 1, firstRow);
+        sqlite3_bind_blob64(write.get(), 2, blob.data(), blob.size(), SQLITE_STATIC);
+        const int rc = sqlite3_step(write.get());
+        sqlite3_reset(write.get());
         if (rc != SQLITE_DONE)
-            fail("cannot write packed rows: ");
+            Fail("cannot write packed rows: ");
         blob.clear();
         rows = 0;
     };
     int rc;
-    while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(read.get())) == SQLITE_ROW) {
         if (rows == 0)
-            firstRow = sqlite3_column_int64(read, 0);
+            firstRow = sqlite3_column_int64(read.get(), 0);
         packed_rows::AppendValue(blob, text(1));
         packed_rows::AppendValue(blob, text(2));
         if (++rows == packed_rows::kRowsPerBlob)
             flush();
     }
     if (rc != SQLITE_DONE)
-        fail("cannot read the rows back: ");
+        Fail("cannot read the rows back: ");
     if (rows > 0)
         flush();
-    sqlite3_finalize(read);
-    sqlite3_finalize(write);
 }
 
 void SqliteDictionaryWriter::Commit() {
@@ -155,17 +144,12 @@ void SqliteDictionaryWriter::Commit() {
                  .c_str());
     }
     Exec("COMMIT");
-    sqlite3_finalize(insert_);
-    sqlite3_finalize(insertPair_);
-    insert_ = insertPair_ = nullptr;
-    if (sqlite3_close(db_) != SQLITE_OK)
-        throw LookupError(LookupErrorCode::DictionaryWriteFailed, temporary_, "cannot close the dictionary");
-    db_ = nullptr;
-    std::error_code ec;
-    std::filesystem::rename(temporary_, target_, ec);
-    if (ec)
-        throw LookupError(LookupErrorCode::DictionaryWriteFailed, target_, "cannot move the new dictionary into place: " + ec.message());
-    committed_ = true;
+    insert_.reset();
+    insertPair_.reset();
+    if (sqlite3_close(db_.get()) != SQLITE_OK)
+        Fail("cannot close the dictionary: ");
+    db_.release();
+    file_.Commit();
 }
 
 }  // namespace torvane

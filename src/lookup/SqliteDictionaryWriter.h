@@ -3,22 +3,26 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "FileReplacement.h"
 #include "SqliteDictionary.h"
 
 namespace torvane {
 
 // Writes a new SQLite dictionary: table main (cn, en) in the order of Add, and the offset
-// the texts were encoded with. Rows go to a temporary file beside the target, which
-// Commit renames over it; a writer destroyed without Commit removes the temporary file,
-// so a failed run never leaves a half-written dictionary. Throws LookupError.
+// the texts were encoded with. The target is replaced whole (FileReplacement): a writer
+// destroyed without Commit, or failing anywhere, leaves no half-written dictionary, and
+// the target is never one of the inputs. Throws LookupError.
 class SqliteDictionaryWriter {
 public:
     // withIndex adds the indexes that speed up searches: trigrams for keywords of three
     // or more characters, pairs for two-character Chinese keywords, the rows packed into
     // blobs for the rest.
-    SqliteDictionaryWriter(std::filesystem::path target, std::int16_t offset, bool withIndex = true);
+    SqliteDictionaryWriter(std::filesystem::path target, std::int16_t offset, bool withIndex = true,
+                           const std::vector<std::filesystem::path>& inputs = {});
     ~SqliteDictionaryWriter();
     SqliteDictionaryWriter(const SqliteDictionaryWriter&) = delete;
     SqliteDictionaryWriter& operator=(const SqliteDictionaryWriter&) = delete;
@@ -31,13 +35,23 @@ private:
     void Exec(const char* sql);
     void WritePackedRows();
 
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* insert_ = nullptr;
-    sqlite3_stmt* insertPair_ = nullptr;
+    struct CloseDatabase {
+        void operator()(sqlite3* db) const;
+    };
+    struct FinalizeStatement {
+        void operator()(sqlite3_stmt* stmt) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+    Statement Prepare(const std::string& sql);
+    [[noreturn]] void Fail(const std::string& what);
+
+    FileReplacement file_;
     bool withIndex_;
-    bool committed_ = false;
+    // Declared after file_: closed before the temporary file is removed.
+    std::unique_ptr<sqlite3, CloseDatabase> db_;
+    Statement insert_;
+    Statement insertPair_;
 };
 
 }  // namespace torvane

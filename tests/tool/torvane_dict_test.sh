@@ -38,6 +38,38 @@ check "malformed import exit" 2 $?
 check "malformed import names the line" 1 "$(grep -c 'bad.tsv:1:' "$work/err")"
 check "no half-written dictionary" "" "$(ls "$work" | grep bad.mdb)"
 
+# Outputs: never the input, never a file that is not a regular one, never a user's .part.
+cp "$work/terms.tsv" "$work/same.tsv"
+"$tool" import "$work/same.tsv" -o "$work/same.tsv" 2> "$work/err"
+check "import onto its input exit" 2 $?
+check "import onto its input keeps it" "$(cat "$work/terms.tsv")" "$(cat "$work/same.tsv")"
+ln -s same.tsv "$work/alias.tsv"
+"$tool" import "$work/alias.tsv" -o "$work/same.tsv" 2> /dev/null
+check "the input by another name is refused too" 2 $?
+cp "$work/app/data/dict.mdb" "$work/copy.mdb"
+"$tool" export "$work/copy.mdb" -o "$work/copy.mdb" 2> /dev/null
+check "export onto its input exit" 2 $?
+check "export onto its input keeps it" "$(cmp "$work/app/data/dict.mdb" "$work/copy.mdb" && echo same)" same
+mkfifo "$work/fifo"
+"$tool" import "$work/terms.tsv" -o "$work/fifo" 2> "$work/err"
+check "output onto a FIFO exit" 2 $?
+check "output onto a FIFO is explained" 1 "$(grep -c 'no regular file' "$work/err")"
+check "the FIFO stays" 1 "$(test -p "$work/fifo" && echo 1)"
+printf 'mine' > "$work/new.mdb.part"
+"$tool" import "$work/terms.tsv" -o "$work/new.mdb" > /dev/null
+check "import beside a user's .part exit" 0 $?
+check "a user's .part is untouched" mine "$(cat "$work/new.mdb.part")"
+check "no temporary file left" "" "$(ls -A "$work" | grep '\.tmp-')"
+
+# A page beyond the file-size limit is an error, not a killed process, and leaves nothing.
+mkdir -p "$work/big/data" "$work/big/tmp"
+for i in $(seq 3000); do printf '轴承%s\tbearing %s\n' "$i" "$i"; done > "$work/big.tsv"
+"$tool" import "$work/big.tsv" -o "$work/big/data/dict.mdb" > /dev/null
+(ulimit -f 8; "$tool" lookup --app-dir "$work/big" bearing > /dev/null 2> "$work/err")
+check "page over the size limit exit" 2 $?
+check "page over the size limit is explained" 1 "$(grep -c 'temp.html' "$work/err")"
+check "page over the size limit leaves nothing" "" "$(ls -A "$work/big/tmp")"
+
 "$tool" frobnicate 2> /dev/null
 check "unknown command exit" 2 $?
 
