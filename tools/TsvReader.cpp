@@ -29,6 +29,10 @@ std::optional<TsvPair> TsvReader::Next() {
             text.erase(0, 3);
         if (text.empty() || text.front() == '#')
             continue;
+        // A CR left after the line end's own (CR CR LF) would be stored and break the
+        // file's export later.
+        if (text.find('\r') != std::string::npos)
+            Fail(path_, line_, "a carriage return inside the line");
         const std::size_t tab = text.find('\t');
         if (tab == std::string::npos || text.find('\t', tab + 1) != std::string::npos)
             Fail(path_, line_, "expected two fields separated by one TAB");

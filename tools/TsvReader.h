@@ -16,7 +16,8 @@ struct TsvPair {
 
 // Reads the pairs of a UTF-8 TSV file in order. Empty lines and lines starting with '#'
 // are skipped, a CR before the line end is dropped. A line that is not exactly two
-// fields or not valid UTF-8 is an error (std::runtime_error naming file and line).
+// fields, holds another CR or is not valid UTF-8 is an error (std::runtime_error naming
+// file and line).
 class TsvReader {
 public:
     explicit TsvReader(const std::filesystem::path& path);

@@ -1,6 +1,8 @@
 // torvane-dict: makes, checks and queries dictionary files of the program.
 #include <iostream>
 #include <map>
+#include <new>
+#include <string>
 
 #include "Command.h"
 #include "FileReplacement.h"
@@ -36,6 +38,11 @@ int main(int argc, char** argv) {
     }
     try {
         return commands.at(argv[1])(Arguments(argv + 2, argv + argc));
+    } catch (const std::bad_alloc&) {
+        std::string command;
+        for (int i = 1; i < argc; ++i)
+            command += std::string(i > 1 ? " " : "") + argv[i];
+        std::cerr << "torvane-dict: out of memory running: " << command.substr(0, 400) << "\n";
     } catch (const UsageError& e) {
         std::cerr << "torvane-dict: " << e.message << "\n" << kUsage;
     } catch (const std::exception& e) {

@@ -12,10 +12,16 @@ namespace torvane {
 DictionaryFormat DetectDictionaryFormat(const std::filesystem::path& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status))
+    if (status.type() == std::filesystem::file_type::not_found)
         throw LookupError(LookupErrorCode::DictionaryMissing, path, "the dictionary file does not exist");
+    if (ec)  // a loop of symbolic links, a folder without access...
+        throw LookupError(LookupErrorCode::DictionaryUnreadable, path, "the dictionary file cannot be reached: " + ec.message());
     if (std::filesystem::is_directory(status))
         throw LookupError(LookupErrorCode::DictionaryUnreadable, path, "this is a directory, not a dictionary file");
+    // Only a regular file is opened: a FIFO would block the reader for good, a device or
+    // a socket is no dictionary.
+    if (!std::filesystem::is_regular_file(status))
+        throw LookupError(LookupErrorCode::DictionaryUnreadable, path, "this is no regular file (a FIFO, device or socket), not a dictionary file");
 
     std::ifstream in(path, std::ios::binary);
     if (!in)

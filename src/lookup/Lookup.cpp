@@ -1,9 +1,11 @@
 #include "Lookup.h"
 
 #include <algorithm>
+#include <new>
 
 #include "Codec.h"
 #include "DictionaryStore.h"
+#include "LookupError.h"
 #include "ShiftOffset.h"
 
 namespace torvane {
@@ -82,8 +84,12 @@ LookupOutcome RunLocalLookup(std::u16string_view keyword, const PageTemplates& t
         // A keyword of blanks only would match every value and divide every score by
         // zero: it finds nothing instead.
         const std::u16string_view trimmed = TrimKeyword(keyword);
-        if (!trimmed.empty())
-            list = CollectMatches(store, trimmed);
+        try {
+            if (!trimmed.empty())
+                list = CollectMatches(store, trimmed);
+        } catch (const std::bad_alloc&) {
+            throw LookupError(LookupErrorCode::QueryFailed, DictionaryPath(appDir), "out of memory while collecting the matches");
+        }
     }
     SortResults(list);
     return WriteResultPage(list, templates, appDir);

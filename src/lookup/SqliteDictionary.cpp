@@ -57,8 +57,13 @@ bool Step(const std::filesystem::path& path, sqlite3* db, sqlite3_stmt* stmt) {
 // The trigram index query for candidate rows whose column may hold the keyword: every
 // run of at least three characters that the index folds alike (IndexFoldsAlike) as one
 // phrase, the phrases joined by AND, quotes doubled so that no character is read as query
-// syntax. Empty when no such run exists and the index cannot serve the keyword.
+// syntax. Empty when no such run exists and the index cannot serve the keyword. Candidates
+// are checked anyway, so a long keyword is queried by its first kMaxPhraseUnits only: the
+// query's cost stays bounded whatever was pasted into the box.
+constexpr std::size_t kMaxPhraseUnits = 64;
+
 std::u16string IndexPhrase(Column column, std::u16string_view keyword) {
+    keyword = keyword.substr(0, kMaxPhraseUnits);
     std::u16string query;
     std::size_t i = 0;
     while (i < keyword.size()) {
@@ -199,11 +204,16 @@ private:
     bool eof_ = false;
 };
 
-bool HasTable(const std::filesystem::path& path, sqlite3* db, const char* name) {
-    Statement stmt = Prepare(path, db, "SELECT 1 FROM sqlite_schema WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
+// The type of the schema object of that name ("table", "view"...), if there is one.
+std::optional<std::string> SchemaType(const std::filesystem::path& path, sqlite3* db, const char* name) {
+    Statement stmt = Prepare(path, db, "SELECT type FROM sqlite_schema WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
     sqlite3_bind_text(stmt.get(), 1, name, -1, SQLITE_STATIC);
-    return Step(path, db, stmt.get());
+    if (!Step(path, db, stmt.get()))
+        return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)));
 }
+
+bool HasTable(const std::filesystem::path& path, sqlite3* db, const char* name) { return SchemaType(path, db, name) == "table"; }
 
 // True when main and the triggers on it are exactly what our writer made.
 bool MainIsAsWritten(const std::filesystem::path& path, sqlite3* db) {
@@ -239,11 +249,11 @@ std::string sqlite_format::EditTriggerSql(const char* event) {
 
 std::vector<std::u16string> sqlite_format::IndexPairs(std::u16string_view text) {
     std::vector<std::u16string> pairs;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        std::u16string pair{IndexFold(text[i]), IndexFold(text[i + 1])};
-        if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end())
-            pairs.push_back(std::move(pair));
-    }
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        pairs.push_back({IndexFold(text[i]), IndexFold(text[i + 1])});
+    // Each pair once, in linear-logarithmic time even for a very long text.
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
     return pairs;
 }
 
@@ -260,11 +270,15 @@ SqliteConnection OpenSqliteReadOnly(const std::filesystem::path& path) {
 
 SqliteDictionary::SqliteDictionary(const std::filesystem::path& path) : path_(path), db_(OpenSqliteReadOnly(path)) {
     sqlite3* db = db_.get();
-    if (!HasTable(path_, db, "main"))
-        throw LookupError(LookupErrorCode::NoMainTable, path_, "the database has no table 'main'");
+    // A view could give rows without end; only a table is read.
+    const std::optional<std::string> mainType = SchemaType(path_, db, "main");
+    if (mainType != "table")
+        throw LookupError(LookupErrorCode::NoMainTable, path_,
+                          mainType ? "'main' is a " + *mainType + ", not a table" : "the database has no table 'main'");
 
+    // Generated columns count: they are read like any other.
     bool hasCn = false, hasEn = false;
-    Statement columns = Prepare(path_, db, "SELECT name FROM pragma_table_info('main')");
+    Statement columns = Prepare(path_, db, "SELECT name FROM pragma_table_xinfo('main')");
     while (Step(path_, db, columns.get())) {
         const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
         hasCn = hasCn || sqlite3_stricmp(name.c_str(), "cn") == 0;

@@ -41,7 +41,7 @@ inline constexpr const char* kMainTableSql = "CREATE TABLE main (cn TEXT, en TEX
 inline constexpr const char* kEditEvents[] = {"INSERT", "UPDATE", "DELETE"};
 std::string EditTriggerSql(const char* event);
 
-// The two-character pieces of a text under which the pair index files it.
+// The two-character pieces of a text under which the pair index files it, each once.
 std::vector<std::u16string> IndexPairs(std::u16string_view text);
 }  // namespace sqlite_format
 

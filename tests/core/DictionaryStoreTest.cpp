@@ -296,9 +296,27 @@ TEST(DictionaryStoreTest, BadFilesGiveTypedErrorsNamingTheFile) {
     ExecSql(path, "CREATE TABLE main (cn TEXT, english TEXT)");
     EXPECT_EQ(OpenFailure(path), LookupErrorCode::NoColumn);
 
+    // A view of rows without end would never let the lookup return.
+    std::filesystem::remove(path);
+    ExecSql(path, "CREATE VIEW main AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT 'a' AS cn, 'b' AS en FROM n");
+    EXPECT_EQ(OpenFailure(path), LookupErrorCode::NoMainTable);
+
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(OpenFailure(path), LookupErrorCode::DictionaryUnreadable);
+    std::filesystem::remove(path);
+
     std::filesystem::remove(path);
     dir.WriteDictionary({{u"轴", u"shaft"}}, static_cast<std::int16_t>(ShiftOffset + 3));
     EXPECT_EQ(OpenFailure(path), LookupErrorCode::OffsetMismatch);
+}
+
+TEST(DictionaryStoreTest, AGeneratedColumnIsReadLikeAnyOther) {
+    TempAppDir dir;
+    ExecSql(dir.dictionary(), "CREATE TABLE main (cn TEXT, raw TEXT, en TEXT GENERATED ALWAYS AS (raw))");
+    InsertEncoded(dir.dictionary(), "INSERT INTO main (cn, raw) VALUES (?1, ?2)", u"轴承", u"bearing");
+    DictionaryStore store = DictionaryStore::Open(dir.dictionary());
+    EXPECT_EQ(FoundCn(store, Column::En, u"bearing"), std::vector<std::u16string>{u"轴承"});
 }
 
 TEST(DictionaryStoreTest, ASqliteHeaderOverGarbageIsNotADictionary) {

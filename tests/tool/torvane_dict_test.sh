@@ -32,6 +32,16 @@ check "damaged line left out" 1 $?
 check "missing dictionary exit" 2 $?
 check "missing dictionary names the file" 1 "$(grep -c 'nowhere/data/dict.mdb' "$work/err")"
 
+printf '轴承\tbearing\r\r\n' > "$work/crcr.tsv"
+"$tool" import "$work/crcr.tsv" -o "$work/crcr.mdb" 2> "$work/err"
+check "a CR inside a line exit" 2 $?
+check "a CR inside a line names it" 1 "$(grep -c 'crcr.tsv:1: a carriage return' "$work/err")"
+
+# A pasted keyword far longer than any term: an answer, in bounded memory.
+long=$(printf '轴%.0s' $(seq 40000))
+(ulimit -v 400000; "$tool" lookup --app-dir "$work/app" "$long" > /dev/null 2> "$work/err")
+check "a very long keyword finds nothing" 1 $?
+
 printf 'only one field\n' > "$work/bad.tsv"
 "$tool" import "$work/bad.tsv" -o "$work/bad.mdb" 2> "$work/err"
 check "malformed import exit" 2 $?
@@ -69,6 +79,25 @@ for i in $(seq 3000); do printf '轴承%s\tbearing %s\n' "$i" "$i"; done > "$wor
 check "page over the size limit exit" 2 $?
 check "page over the size limit is explained" 1 "$(grep -c 'temp.html' "$work/err")"
 check "page over the size limit leaves nothing" "" "$(ls -A "$work/big/tmp")"
+
+# A dictionary path that is no regular file answers at once with the reason.
+mkdir -p "$work/odd/data" "$work/odd/tmp"
+mkfifo "$work/odd/data/dict.mdb"
+timeout 10 "$tool" lookup --app-dir "$work/odd" bearing 2> "$work/err"
+check "a FIFO as the dictionary exit" 2 $?
+check "a FIFO as the dictionary is explained" 1 "$(grep -c 'no regular file' "$work/err")"
+rm "$work/odd/data/dict.mdb"
+ln -s dict.mdb "$work/odd/data/dict.mdb"
+"$tool" lookup --app-dir "$work/odd" bearing 2> "$work/err"
+check "a symbolic link loop exit" 2 $?
+check "a symbolic link loop is no missing file" 0 "$(grep -c 'does not exist' "$work/err")"
+rm "$work/odd/data/dict.mdb"
+cp "$work/app/data/dict.mdb" "$work/odd/data/dict.mdb"
+rmdir "$work/odd/tmp"
+printf 'x' > "$work/odd/tmp"
+"$tool" lookup --app-dir "$work/odd" bearing 2> "$work/err"
+check "a tmp that is a file exit" 2 $?
+check "a tmp that is a file is explained" 1 "$(grep -c 'is a file, not a directory' "$work/err")"
 
 "$tool" frobnicate 2> /dev/null
 check "unknown command exit" 2 $?
