@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include "FileDigest.h"
 #include "LookupError.h"
 #include "PackedRows.h"
 #include "ShiftOffset.h"
@@ -291,7 +292,7 @@ SqliteDictionary::SqliteDictionary(const std::filesystem::path& path) : path_(pa
     if (HasTable(path_, db, sqlite_format::kMetaTable)) {
         ours_ = MetaValue(path_, db, sqlite_format::kFormatKey) == std::optional<std::string>(sqlite_format::kFormatValue);
         if (ours_ && MetaValue(path_, db, sqlite_format::kIndexesKey) == std::optional<std::string>(sqlite_format::kIndexesCurrent) &&
-            MainIsAsWritten(path_, db)) {
+            MainIsAsWritten(path_, db) && FileDigestHolds(path_)) {
             indexed_ = HasTable(path_, db, sqlite_format::kIndexTable);
             paired_ = HasTable(path_, db, sqlite_format::kPairTable);
             packed_ = HasTable(path_, db, sqlite_format::kPackedTable);

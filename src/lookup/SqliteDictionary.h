@@ -30,7 +30,8 @@ inline constexpr const char* kPairTable = "main_cn_pairs";
 inline constexpr const char* kPackedTable = "main_packed";
 // Whether the indexes and packed rows still hold what table main holds: the writer
 // records "current", and triggers record "stale" once anything else edits main. Only a
-// file whose indexes are current is searched through them.
+// file whose indexes are current, whose main is as written and whose digest (FileDigest.h)
+// holds is searched through them: damage anywhere sends lookups to the scan of main.
 inline constexpr const char* kIndexesKey = "indexes";
 inline constexpr const char* kIndexesCurrent = "current";
 

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include "FileDigest.h"
 #include "LookupError.h"
 #include "PackedRows.h"
 
@@ -142,6 +143,10 @@ void SqliteDictionaryWriter::Commit() {
         Exec((std::string("INSERT INTO ") + sqlite_format::kMetaTable + " VALUES ('" + sqlite_format::kIndexesKey + "', '" +
               sqlite_format::kIndexesCurrent + "')")
                  .c_str());
+        // The digest of the finished file, sealed into it once it is closed.
+        Exec((std::string("INSERT INTO ") + sqlite_format::kMetaTable + " VALUES ('" + std::string(file_digest::kMarker) + "', '" +
+              std::string(file_digest::kUnsealed) + "')")
+                 .c_str());
     }
     Exec("COMMIT");
     insert_.reset();
@@ -149,6 +154,13 @@ void SqliteDictionaryWriter::Commit() {
     if (sqlite3_close(db_.get()) != SQLITE_OK)
         Fail("cannot close the dictionary: ");
     db_.release();
+    if (withIndex_) {
+        try {
+            SealFileDigest(file_.TemporaryPath());
+        } catch (const std::runtime_error& e) {
+            throw LookupError(LookupErrorCode::DictionaryWriteFailed, file_.TemporaryPath(), std::string("cannot seal the digest: ") + e.what());
+        }
+    }
     file_.Commit();
 }
 

@@ -8,7 +8,9 @@
 #include "DictionaryStore.h"
 #include "LookupError.h"
 #include "ShiftOffset.h"
+#include "StoredTextMatch.h"
 #include "TempAppDir.h"
+#include "Utf.h"
 
 namespace torvane {
 namespace {
@@ -227,17 +229,64 @@ const UnwatchedEdit kUnwatchedEdits[] = {
 INSTANTIATE_TEST_SUITE_P(Edits, UnwatchedEditTest, ::testing::ValuesIn(kUnwatchedEdits),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DictionaryStoreTest, DamagedPackedRowsAreNoDictionary) {
+TEST(DictionaryStoreTest, DamagedPackedRowsAreNotTrusted) {
     TempAppDir dir;
     dir.WriteDictionary({{u"轴承", u"bearing"}});
     ExecSql(dir.dictionary(), "UPDATE main_packed SET rows = x'0500000041'");  // five bytes promised, one there
     DictionaryStore store = DictionaryStore::Open(dir.dictionary());
-    try {
-        store.FindEntries(Column::En, EncodeText(u"ng", ShiftOffset));
-        ADD_FAILURE() << "damaged packed rows were read";
-    } catch (const LookupError& e) {
-        EXPECT_EQ(e.code(), LookupErrorCode::NotADictionary);
-        EXPECT_EQ(e.path(), dir.dictionary());
+    EXPECT_EQ(FoundCn(store, Column::En, u"ng"), std::vector<std::u16string>{u"轴承"});
+}
+
+// What a scan of table main gives on the file as it is, read straight through SQLite and
+// tested with the stores' own rule: the answer a damaged file must give, if any.
+std::optional<std::vector<std::u16string>> ScanOfMain(const std::filesystem::path& path, Column column, std::u16string_view clearKeyword) {
+    sqlite3* db = nullptr;
+    std::vector<std::u16string> found;
+    bool sound = sqlite3_open_v2(path.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    sqlite3_stmt* stmt = nullptr;
+    sound = sound && sqlite3_prepare_v2(db, "SELECT cn, en FROM main ORDER BY rowid", -1, &stmt, nullptr) == SQLITE_OK;
+    const StoredTextMatch holds(ToUtf8(EncodeText(clearKeyword, ShiftOffset)));
+    int rc = SQLITE_ERROR;
+    while (sound && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const int index = column == Column::Cn ? 0 : 1;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+        if (text && holds(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, index))))) {
+            const auto* cn = reinterpret_cast<const char16_t*>(sqlite3_column_text16(stmt, 0));
+            found.push_back(cn ? DecodeText(cn, ShiftOffset) : u"NULL");
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    if (!sound || rc != SQLITE_DONE)
+        return std::nullopt;
+    return found;
+}
+
+// A byte changed anywhere in an indexed file: every lookup gives what a scan of main
+// gives, or a clear error, never a silent subset from a damaged index.
+TEST(DictionaryStoreTest, ADamagedFileGivesTheScanOrAnError) {
+    std::vector<ClearRow> rows;
+    for (int k = 0; k < 3000; ++k)
+        rows.push_back({u"轴承" + FromUtf8(std::to_string(k)), u"bearing " + FromUtf8(std::to_string(k))});
+    TempAppDir dir;
+    dir.WriteDictionary(rows);
+    const std::string sound = testing::ReadFileBytes(dir.dictionary());
+    std::mt19937 random(11);
+    for (int flip = 0; flip < 60; ++flip) {
+        std::string bytes = sound;
+        const std::size_t at = std::uniform_int_distribution<std::size_t>(100, bytes.size() - 1)(random);
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+        testing::WriteFileBytes(dir.dictionary(), bytes);
+        for (const auto& [column, keyword] : {std::pair{Column::En, u"bearing 12"}, {Column::Cn, u"轴承"}, {Column::En, u"ng"}}) {
+            const auto expected = ScanOfMain(dir.dictionary(), column, keyword);
+            try {
+                DictionaryStore store = DictionaryStore::Open(dir.dictionary());
+                const std::vector<std::u16string> found = FoundCn(store, column, keyword);
+                EXPECT_TRUE(expected && found == *expected) << "byte " << at << " changed";
+            } catch (const LookupError& e) {
+                EXPECT_EQ(e.path(), dir.dictionary());
+            }
+        }
     }
 }
 
