@@ -50,8 +50,8 @@ EnglishLikeness MeasureEnglish(const std::vector<std::u16string>& values, std::i
 }
 
 // For a file that records no offset: which offsets turn its en column into English, so
-// a user learns whether the file suits this build.
-void ReportReadableOffsets(const std::vector<std::u16string>& enValues) {
+// a user learns whether the file suits this build. True when it does.
+bool ReportReadableOffsets(const std::vector<std::u16string>& enValues) {
     std::cout << "offsets that decode en as English:";
     bool any = false;
     for (int offset = -32; offset <= 32; ++offset)
@@ -64,6 +64,7 @@ void ReportReadableOffsets(const std::vector<std::u16string>& enValues) {
     std::cout << "with this build's offset " << ShiftOffset << ": " << static_cast<int>(here.printable * 100)
               << "% of en values printable ASCII, " << static_cast<int>(here.vowels * 100) << "% vowels among letters"
               << (here.English() ? "" : " -- the file does not suit this build") << "\n";
+    return here.English();
 }
 
 }  // namespace
@@ -99,11 +100,15 @@ int RunVerify(Arguments args) {
     std::cout << "rows:    " << rows << "\n"
               << "NULL:    " << nullCn << " in cn, " << nullEn << " in en\n"
               << "damaged: " << damaged << " values that do not decode to text that encodes back\n";
+    bool sound = damaged == 0;
     if (!store.RecordedOffset())
-        ReportReadableOffsets(enValues);
-    std::cout
-              << (damaged == 0 ? "sound\n" : "NOT sound\n");
-    return damaged == 0 ? kExitOk : kExitError;
+        sound = ReportReadableOffsets(enValues) && sound;
+    const std::vector<std::string> findings = store.Findings();
+    for (const std::string& finding : findings)
+        std::cout << "finding: " << finding << "\n";
+    sound = sound && findings.empty();
+    std::cout << (sound ? "sound\n" : "NOT sound\n");
+    return sound ? kExitOk : kExitError;
 }
 
 }  // namespace torvane::tool

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Column.h"
 #include "EntryCursor.h"
@@ -21,6 +22,10 @@ public:
     // The shift offset the file records, or nullopt for a file that records none.
     virtual std::optional<std::int16_t> RecordedOffset() const = 0;
     virtual std::string FormatName() const = 0;
+    // What a full check of the file finds wrong beyond reading its rows (damaged pages,
+    // derived tables that do not hold what the table holds); empty when it is sound.
+    // Slow: for verifying a file, never for a lookup.
+    virtual std::vector<std::string> Findings() { return {}; }
 };
 
 // Read access to the dictionary file of one lookup. Every match is a record of table
@@ -42,6 +47,7 @@ public:
     std::unique_ptr<EntryCursor> AllEntries() { return backend_->AllEntries(); }
     std::optional<std::int16_t> RecordedOffset() const { return backend_->RecordedOffset(); }
     std::string FormatName() const { return backend_->FormatName(); }
+    std::vector<std::string> Findings() { return backend_->Findings(); }
 
 private:
     explicit DictionaryStore(std::unique_ptr<DictionaryBackend> backend) : backend_(std::move(backend)) {}

@@ -11,49 +11,17 @@
 #include "LookupError.h"
 #include "PackedRows.h"
 #include "ShiftOffset.h"
+#include "SqliteStatement.h"
 #include "StoredTextMatch.h"
 #include "Utf.h"
 
 namespace torvane {
 namespace {
 
-using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
-
-LookupErrorCode CodeOfSqliteFailure(int rc) {
-    switch (rc & 0xFF) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        return LookupErrorCode::NotADictionary;
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_PERM:
-        return LookupErrorCode::DictionaryUnreadable;
-    default:
-        return LookupErrorCode::QueryFailed;
-    }
-}
-
-[[noreturn]] void Fail(const std::filesystem::path& path, sqlite3* db, int rc) {
-    throw LookupError(CodeOfSqliteFailure(rc), path, std::string("SQLite: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
-}
-
-Statement Prepare(const std::filesystem::path& path, sqlite3* db, const std::string& sql) {
-    sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK)
-        Fail(path, db, rc);
-    return Statement(stmt, &sqlite3_finalize);
-}
-
-// Steps once; true when a row is current.
-bool Step(const std::filesystem::path& path, sqlite3* db, sqlite3_stmt* stmt) {
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    Fail(path, db, rc);
-}
+using sqlite_statement::Fail;
+using sqlite_statement::Prepare;
+using sqlite_statement::Statement;
+using sqlite_statement::Step;
 
 // The trigram index query for candidate rows whose column may hold the keyword: every
 // run of at least three characters that the index folds alike (IndexFoldsAlike) as one
@@ -291,8 +259,9 @@ SqliteDictionary::SqliteDictionary(const std::filesystem::path& path) : path_(pa
 
     if (HasTable(path_, db, sqlite_format::kMetaTable)) {
         ours_ = MetaValue(path_, db, sqlite_format::kFormatKey) == std::optional<std::string>(sqlite_format::kFormatValue);
-        if (ours_ && MetaValue(path_, db, sqlite_format::kIndexesKey) == std::optional<std::string>(sqlite_format::kIndexesCurrent) &&
-            MainIsAsWritten(path_, db) && FileDigestHolds(path_)) {
+        current_ = ours_ && MetaValue(path_, db, sqlite_format::kIndexesKey) == std::optional<std::string>(sqlite_format::kIndexesCurrent) &&
+                   MainIsAsWritten(path_, db);
+        if (current_ && FileDigestHolds(path_)) {
             indexed_ = HasTable(path_, db, sqlite_format::kIndexTable);
             paired_ = HasTable(path_, db, sqlite_format::kPairTable);
             packed_ = HasTable(path_, db, sqlite_format::kPackedTable);

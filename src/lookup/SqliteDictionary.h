@@ -62,12 +62,14 @@ public:
     std::unique_ptr<EntryCursor> AllEntries() override;
     std::optional<std::int16_t> RecordedOffset() const override { return recordedOffset_; }
     std::string FormatName() const override;
+    std::vector<std::string> Findings() override;  // in SqliteDictionaryCheck.cpp
 
 private:
     std::filesystem::path path_;
     SqliteConnection db_;
     std::optional<std::int16_t> recordedOffset_;
     bool ours_ = false;     // made by our writer (it records its format)
+    bool current_ = false;  // its indexes are recorded current and main is as written
     bool indexed_ = false;  // holds the trigram index
     bool paired_ = false;   // holds the pair index
     bool packed_ = false;   // holds the packed rows

@@ -71,6 +71,35 @@ if command -v mdb-export > /dev/null; then
     check "mdb-export gives every row" 18 "$(mdb-export "$work/both.jet.mdb" main | wc -l)"
 fi
 
+# verify finds damage that reading the rows alone does not show.
+head -c -1 "$work/both.mdb" > "$work/cut.mdb"
+"$tool" verify "$work/cut.mdb" > "$work/verify" 2>&1
+check "verify a file cut by its last byte exit" 2 $?
+cp "$work/both.mdb" "$work/packed.mdb"
+sqlite3 "$work/packed.mdb" "UPDATE main_packed SET rows = substr(rows, 1, length(rows) - 1) || x'41'"
+"$tool" verify "$work/packed.mdb" > "$work/verify"
+check "verify changed packed rows exit" 2 $?
+check "verify names the packed rows" 1 "$(grep -c '^finding: the packed copy of row' "$work/verify")"
+check "verify names the broken digest" 1 "$(grep -c '^finding: the file.s digest does not hold' "$work/verify")"
+cp "$work/both.mdb" "$work/pairs.mdb"
+sqlite3 "$work/pairs.mdb" "DELETE FROM main_cn_pairs WHERE id = 1"
+"$tool" verify "$work/pairs.mdb" > "$work/verify"
+check "verify a pair index missing an entry exit" 2 $?
+check "verify names the pair index" 1 "$(grep -c '^finding: the pair index' "$work/verify")"
+cp "$work/both.mdb" "$work/trigrams.mdb"
+sqlite3 "$work/trigrams.mdb" "DELETE FROM main_trigrams_data WHERE id = (SELECT max(id) FROM main_trigrams_data)"
+"$tool" verify "$work/trigrams.mdb" > "$work/verify"
+check "verify a damaged trigram index exit" 2 $?
+check "verify names the trigram index" 1 "$(grep -c '^finding: the trigram index' "$work/verify")"
+# Texts stored with another offset than this build's (here shifted once more), in a file
+# that records none: readable, but no English comes out.
+printf '轴承\tad`qhmf\n齿轮\tfd`q\n轴\trg`es\n销\toho\n' > "$work/shifted.tsv"
+"$tool" import "$work/shifted.tsv" -o "$work/shifted.mdb" > /dev/null
+"$tool" export --format jet "$work/shifted.mdb" -o "$work/shifted.jet.mdb" > /dev/null
+"$tool" verify "$work/shifted.jet.mdb" > "$work/verify"
+check "verify a file of another offset exit" 2 $?
+check "verify says it does not suit" 1 "$(grep -c 'does not suit this build' "$work/verify")"
+
 printf 'not a database' > "$work/garbage.mdb"
 "$tool" verify "$work/garbage.mdb" > /dev/null 2> "$work/err"
 check "verify garbage exit" 2 $?
