@@ -3,7 +3,8 @@
 #   bash scripts/bench.sh            benchmarks, medians of 5 repetitions, and a summary
 #   bash scripts/bench.sh --soak     10,000 lookups in a row: memory and open files
 set -euo pipefail
-bin="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/bin"
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bin=${TORVANE_BUILD_DIR:-$top/build}/bin
 if [ "${1:-}" = --soak ]; then
   exec "$bin/torvane_bench" --soak
 fi

@@ -31,30 +31,39 @@ QWebEngineProfile* SharedProfile() {
 
 }  // namespace
 
-RightBrowser::RightBrowser(const QString& pageFolder, QWidget* parent)
-    : QWebEngineView(parent), page_(new BrowserPage(SharedProfile(), this)) {
+RightBrowser::RightBrowser(const QString& pageFolder, QWidget* parent) : QWebEngineView(parent), pageFolder_(pageFolder) {
+    newWindowHandler_ = [](const QUrl& url) {
+        const QString scheme = url.scheme().toLower();
+        if (scheme == "http" || scheme == "https")
+            QDesktopServices::openUrl(url);
+    };
+    InstallNewPage();
+}
+
+void RightBrowser::InstallNewPage() {
+    BrowserPage* old = page_;
+    page_ = new BrowserPage(SharedProfile(), this);
     // Local pages (the result page, the welcome page) draw their own images; the guard
     // keeps them from every other local file, and script in them cannot reach the web.
-    page_->setUrlRequestInterceptor(new LocalFileGuard(pageFolder, page_));
+    page_->setUrlRequestInterceptor(new LocalFileGuard(pageFolder_, page_));
     QWebEngineSettings* settings = page_->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    setPage(page_);
-
-    newWindowHandler_ = [](const QUrl& url) {
-        const QString scheme = url.scheme().toLower();
-        if (scheme == "http" || scheme == "https")
-            QDesktopServices::openUrl(url);
-    };
     connect(page_, &BrowserPage::newWindowRequested, this, [this](const QUrl& url) { newWindowHandler_(url); });
-
     // Counted when a navigation is accepted, in order with everything else on this thread;
     // the engine's own start reports can come later than the completion they precede.
     connect(page_, &BrowserPage::mainFrameNavigationAccepted, this, [this] { ++loadSerial_; });
     connect(page_, &QWebEnginePage::loadingChanged, this, &RightBrowser::OnLoadingChanged);
+    setPage(page_);
+    loading_ = false;
+    if (old) {
+        // Whatever the old page still reports is about a document no longer shown.
+        old->disconnect(this);
+        old->deleteLater();
+    }
 }
 
 QUrl RightBrowser::AddressOf(const QString& target) {
@@ -67,6 +76,11 @@ void RightBrowser::Navigate(const QString& target) {
     // Counted now, not when the engine reports the start: an answer about the page on
     // screen that arrives after this call is about a page already being replaced.
     ++loadSerial_;
+    // A long result page keeps its renderer busy for seconds after its first screen is
+    // drawn, and a navigation of the same page would wait for it; a fresh page has a
+    // renderer of its own, and the busy one goes with the old page.
+    if (loading_)
+        InstallNewPage();
     page_->load(AddressOf(target));
 }
 
@@ -78,6 +92,7 @@ bool RightBrowser::ShowsOwnErrorPage(const QWebEngineLoadingInfo& info) {
 }
 
 void RightBrowser::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
+    loading_ = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
     case QWebEngineLoadingInfo::LoadStoppedStatus:  // replaced by a newer navigation, which completes instead

@@ -44,10 +44,14 @@ signals:
     void DocumentComplete();
 
 private:
+    // A new page with our settings, guard and connections, in place of the current one.
+    void InstallNewPage();
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
     static bool ShowsOwnErrorPage(const QWebEngineLoadingInfo& info);
 
-    BrowserPage* page_;
+    QString pageFolder_;
+    BrowserPage* page_ = nullptr;
+    bool loading_ = false;  // the page's last navigation has not ended yet
     quint64 loadSerial_ = 0;
     std::function<void(const QUrl&)> newWindowHandler_;
 };

@@ -422,6 +422,27 @@ private slots:
         QCOMPARE(form_->RightBrowser->url(), FileUrl(dir_->page()));
     }
 
+    void aLookupWhileALongPageLoadsShowsTheNewPage() {
+        std::vector<testing::ClearRow> rows;
+        for (int i = 0; i < 30000; ++i)
+            rows.push_back({u"长页" + QString::number(i).toStdU16String(), u"long page entry " + QString::number(i).toStdU16String()});
+        rows.push_back({u"轴承", u"bearing"});
+        dir_->WriteDictionary(rows);
+        TypeKeyword(QStringLiteral("long page"));
+        QTest::keyClick(form_->KeyWord, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(form_->RightBrowser->page()->isLoading(), kLoadTimeout);
+        // Every completion from now on must be of the page on screen, none of the long one.
+        QList<QUrl> completed;
+        connect(form_->RightBrowser, &RightBrowser::DocumentComplete, this, [&] { completed << form_->RightBrowser->url(); });
+        LookUp(QStringLiteral("bearing"));
+        WaitForBody(QStringLiteral("bearing:轴承"));
+        QTRY_VERIFY_WITH_TIMEOUT(!completed.isEmpty(), kLoadTimeout);
+        for (const QUrl& url : completed)
+            QCOMPARE(url, FileUrl(dir_->page()));
+        QVERIFY(!BodyText().contains(QStringLiteral("long page entry")));
+        disconnect(form_->RightBrowser, &RightBrowser::DocumentComplete, this, nullptr);
+    }
+
     void aLocalPageRunsNoScriptAndOpensNoConnection() {
         QUdpSocket stun;
         QVERIFY(stun.bind(QHostAddress::LocalHost, 0));
