@@ -9,6 +9,9 @@ namespace {
 
 // Jet allows 255 columns a table; anything more is damage, not a table.
 constexpr std::uint32_t kMaxColumns = 255;
+// 255 columns with long names and the most indexes fill a few pages; a longer chain is
+// damage, and following it would read (and keep) much of the file.
+constexpr std::size_t kMaxDefinitionPages = 64;
 
 // The bytes of the definition: the first page whole, then each continuation page from
 // byte 8 on. A chain longer than the file, or one that comes back to a page, is damage.
@@ -18,6 +21,9 @@ std::vector<std::uint8_t> DefinitionBytes(JetPages& pages, std::uint32_t first) 
     for (std::uint32_t at = first; at != 0;) {
         if (std::find(seen.begin(), seen.end(), at) != seen.end())
             throw JetDamage("the table definition on page " + std::to_string(first) + " continues in a cycle");
+        if (seen.size() == kMaxDefinitionPages)
+            throw JetDamage("the table definition on page " + std::to_string(first) + " continues over more than " +
+                            std::to_string(kMaxDefinitionPages) + " pages");
         seen.push_back(at);
         pages.Read(at, page, "part of the table definition on page " + std::to_string(first));
         if (page[0] != kJetTableDefinitionPage)

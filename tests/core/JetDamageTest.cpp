@@ -225,6 +225,59 @@ TEST(JetRowFlagsTest, AMovedRowIsReadWhereItStood) {
     EXPECT_EQ(ReadRows(dir.dictionary()), sound);
 }
 
+TEST(JetDamageTest, ATableDefinitionRunningOverTooManyPagesIsAClearError) {
+    TempAppDir dir;
+    std::vector<JetDictionaryWriter::Row> rows;
+    for (int i = 0; i < 9000; ++i)
+        rows.push_back({u"轴承" + FromUtf8(std::to_string(i)), u"bearing " + FromUtf8(std::to_string(i))});
+    JetDictionaryWriter::Write(dir.dictionary(), rows);
+    std::string file = testing::ReadFileBytes(dir.dictionary());
+    const std::size_t pages = file.size() / kPage;
+    ASSERT_GT(pages, kFirstDataPage + 70);
+    // main's definition continues through every data page, each a definition page in turn.
+    Put32(file, PageAt(kMainPage) + 4, kFirstDataPage);
+    for (std::size_t page = kFirstDataPage; page < pages; ++page) {
+        file[PageAt(page)] = 0x02;
+        Put32(file, PageAt(page) + 4, static_cast<std::uint32_t>(page + 1 < pages ? page + 1 : 0));
+    }
+    testing::WriteFileBytes(dir.dictionary(), file);
+    try {
+        ReadRows(dir.dictionary());
+        FAIL() << "opened";
+    } catch (const LookupError& e) {
+        EXPECT_EQ(e.code(), LookupErrorCode::NotADictionary);
+        EXPECT_NE(e.reason().find("continues over more than"), std::string::npos) << e.reason();
+    }
+}
+
+// The Access 97 dictionary of the shared fixtures (Jet 3: one-byte row offsets and jump
+// tables), cut short and with every third byte flipped in turn.
+TEST(JetDamageTest, Jet3FilesCutOrFlippedGiveAnAnswerOrAClearError) {
+    const std::filesystem::path fixture = std::filesystem::path(TORVANE_SHARED_FIXTURES) / "access97-dict.mdb";
+    TORVANE_REQUIRE_OR_SKIP(std::filesystem::exists(fixture), "the shared fixture " << fixture << " is not beside the project");
+    const std::string sound = testing::ReadFileBytes(fixture);
+    TempAppDir dir;
+    for (const std::size_t cut : {std::size_t{2048}, std::size_t{1000}}) {
+        testing::WriteFileBytes(dir.dictionary(), sound.substr(0, sound.size() - cut));
+        try {
+            ReadRows(dir.dictionary());
+            ADD_FAILURE() << "a file cut " << cut << " bytes short opened";
+        } catch (const LookupError& e) {
+            EXPECT_EQ(e.code(), LookupErrorCode::NotADictionary) << e.what();
+        }
+    }
+    for (std::size_t at = 0; at < sound.size(); at += 3) {
+        std::string copy = sound;
+        copy[at] = static_cast<char>(copy[at] ^ 0xFF);
+        testing::WriteFileBytes(dir.dictionary(), copy);
+        try {
+            ReadRows(dir.dictionary());
+        } catch (const LookupError& e) {
+            EXPECT_FALSE(e.reason().empty()) << "byte " << at;
+        }
+    }
+}
+
 // A flipped byte anywhere in a sound file, a cut at every page boundary, and the files
 // that once made a reader crash or hang (kept in the corpus): each gives an answer or a
 // clear error.
