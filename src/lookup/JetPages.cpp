@@ -63,7 +63,7 @@ JetPages::JetPages(const std::filesystem::path& path) : in_(path, std::ios::bina
 
 void JetPages::Read(std::uint32_t page, std::vector<std::uint8_t>& buffer, const std::string& what) {
     if (page >= count_)
-        throw JetDamage(what + " is said to be on page " + std::to_string(page) + ", beyond the end of the file (" +
+        throw JetDamage(what + " (page " + std::to_string(page) + ") lies beyond the end of the file (" +
                         std::to_string(count_) + " pages)");
     buffer.resize(format_->pageSize);
     in_.clear();

@@ -42,8 +42,8 @@ public:
     const JetFormat& Format() const { return *format_; }
     std::uint32_t Count() const { return count_; }
 
-    // Page `page` into `buffer` (resized to the page size); what names the page's role
-    // for the message when it does not exist.
+    // Page `page` into `buffer` (resized to the page size); `what` names the page's role
+    // for the message when it does not exist ("a data page of ...").
     void Read(std::uint32_t page, std::vector<std::uint8_t>& buffer, const std::string& what);
 
 private:

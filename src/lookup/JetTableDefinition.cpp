@@ -25,7 +25,7 @@ std::vector<std::uint8_t> DefinitionBytes(JetPages& pages, std::uint32_t first) 
             throw JetDamage("the table definition on page " + std::to_string(first) + " continues over more than " +
                             std::to_string(kMaxDefinitionPages) + " pages");
         seen.push_back(at);
-        pages.Read(at, page, "part of the table definition on page " + std::to_string(first));
+        pages.Read(at, page, at == first ? "a table definition" : "a continuation of the table definition on page " + std::to_string(first));
         if (page[0] != kJetTableDefinitionPage)
             throw JetDamage("page " + std::to_string(at) + (at == first ? " is not a table definition"
                                                                         : ", a continuation of the table definition on page " +

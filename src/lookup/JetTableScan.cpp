@@ -120,13 +120,18 @@ void JetTableScan::ForEachRow(const std::function<void(const JetBytes& row)>& vi
                                     " leads through more than " + std::to_string(kMaxMoves) + " row pointers (a loop)");
                 const std::uint32_t pointer = row.bytes.U32(0, "the pointer of a moved row");
                 const std::uint32_t targetPage = pointer >> 8;
-                pages_.Read(targetPage, target_, "a moved row of " + PageName(number));
+                pages_.Read(targetPage, target_, "the new place of row " + std::to_string(slot) + " of " + PageName(number));
                 NeedDataPage(target_, targetPage, table_.page, "where a row was moved");
                 row = RowOf(format, target_, targetPage, pointer & 0xFF);
                 // The new place carries the deleted flag so that a scan passes it; only the
                 // pointer leads to it, so the flag means nothing here.
             }
-            visit(row.bytes);
+            // What is wrong inside a row is told with the row's place.
+            try {
+                visit(row.bytes);
+            } catch (const JetDamage& e) {
+                throw JetDamage("row " + std::to_string(slot) + " of " + PageName(number) + ": " + e.what());
+            }
         }
     }
 }
