@@ -1,6 +1,5 @@
 // Damaged Access files: each is a clear error (LookupError, NotADictionary, naming the
-// file and the damage), never a crash, a hang or a shorter table. And rows Jet marks as
-// deleted or moved, read as Jet means them.
+// file and the damage), never a crash, a hang or a shorter table.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +10,7 @@
 #include "LookupError.h"
 #include "MdbTools.h"
 #include "ShiftOffset.h"
+#include "JetFileEdit.h"
 #include "TempAppDir.h"
 #include "Utf.h"
 
@@ -19,56 +19,7 @@ namespace {
 
 using testing::TempAppDir;
 
-// Our writer's layout: page 1 holds the usage maps (slot 2 that of main), page 2
-// MSysObjects' definition, page 3 its rows, page 4 main's definition, 5 on main's rows.
-constexpr std::size_t kPage = 4096;
-constexpr std::size_t kMapPage = 1, kCatalogPage = 2, kCatalogRows = 3, kMainPage = 4, kFirstDataPage = 5;
-constexpr std::size_t kDataPages = 6;
-
-std::uint32_t Get16(const std::string& file, std::size_t at) {
-    return static_cast<unsigned char>(file[at]) | static_cast<unsigned char>(file[at + 1]) << 8;
-}
-void Put16(std::string& file, std::size_t at, std::uint32_t value) {
-    file[at] = static_cast<char>(value & 0xFF);
-    file[at + 1] = static_cast<char>(value >> 8 & 0xFF);
-}
-void Put32(std::string& file, std::size_t at, std::uint32_t value) {
-    Put16(file, at, value & 0xFFFF);
-    Put16(file, at + 2, value >> 16);
-}
-std::size_t PageAt(std::size_t page) { return page * kPage; }
-// The offset word of a row slot on a data page, and where the row starts.
-std::size_t SlotAt(std::size_t page, std::size_t slot) { return PageAt(page) + 14 + 2 * slot; }
-std::size_t RowAt(const std::string& file, std::size_t page, std::size_t slot) {
-    return PageAt(page) + (Get16(file, SlotAt(page, slot)) & 0x1FFF);
-}
-std::size_t MapRowAt(const std::string& file) { return RowAt(file, kMapPage, 2); }
-
-// Rows that fill kDataPages pages of main.
-std::vector<JetDictionaryWriter::Row> Rows() {
-    std::vector<JetDictionaryWriter::Row> rows;
-    for (int i = 0; i < 600; ++i)
-        rows.push_back({u"轴承" + FromUtf8(std::to_string(i)), u"bearing " + FromUtf8(std::to_string(i))});
-    return rows;
-}
-
-std::string SoundFile(const TempAppDir& dir) {
-    JetDictionaryWriter::Write(dir.dictionary(), Rows());
-    std::string file = testing::ReadFileBytes(dir.dictionary());
-    EXPECT_EQ(file.size(), (kFirstDataPage + kDataPages) * kPage) << "the cases below expect this layout";
-    return file;
-}
-
-// Every row, cn and en, as the store reads them.
-std::vector<std::optional<std::u16string>> ReadRows(const std::filesystem::path& path) {
-    DictionaryStore store = DictionaryStore::Open(path);
-    std::vector<std::optional<std::u16string>> out;
-    for (auto cursor = store.AllEntries(); !cursor->Eof(); cursor->MoveNext()) {
-        out.push_back(cursor->FieldValue(Column::Cn));
-        out.push_back(cursor->FieldValue(Column::En));
-    }
-    return out;
-}
+using namespace testing::jet_file;
 
 struct Damage {
     const char* name;
@@ -186,44 +137,6 @@ std::string CaseName(const ::testing::TestParamInfo<Damage>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JetDamageTest, ::testing::ValuesIn(kDamages), CaseName);
-
-TEST(JetRowFlagsTest, ADeletedRowIsSkipped) {
-    TempAppDir dir;
-    std::string file = SoundFile(dir);
-    const auto sound = ReadRows(dir.dictionary());
-    Put16(file, SlotAt(kFirstDataPage, 1), Get16(file, SlotAt(kFirstDataPage, 1)) | 0x8000);
-    testing::WriteFileBytes(dir.dictionary(), file);
-    auto expected = sound;
-    expected.erase(expected.begin() + 2, expected.begin() + 4);
-    EXPECT_EQ(ReadRows(dir.dictionary()), expected);
-}
-
-// Jet moves a row that grew out of its page: the slot keeps a pointer to the row's new
-// place, which is flagged deleted so that a scan passes it. The row reads where it stood.
-TEST(JetRowFlagsTest, AMovedRowIsReadWhereItStood) {
-    TempAppDir dir;
-    std::string file = SoundFile(dir);
-    const auto sound = ReadRows(dir.dictionary());
-    const std::size_t last = kFirstDataPage + kDataPages - 1;
-    for (const std::size_t slot : {std::size_t{0}, std::size_t{5}}) {
-        // The row of (first data page, slot) copied into a new slot at the end of the last page.
-        const std::size_t start = RowAt(file, kFirstDataPage, slot);
-        const std::size_t end = slot == 0 ? PageAt(kFirstDataPage) + kPage : RowAt(file, kFirstDataPage, slot - 1);
-        const std::string row = file.substr(start, end - start);
-        const std::size_t count = Get16(file, PageAt(last) + 12);
-        const std::size_t lowest = Get16(file, SlotAt(last, count - 1)) & 0x1FFF;
-        const std::size_t newStart = lowest - row.size();
-        ASSERT_GT(newStart, 14 + 2 * (count + 1));
-        file.replace(PageAt(last) + newStart, row.size(), row);
-        Put16(file, PageAt(last) + 12, static_cast<std::uint32_t>(count + 1));
-        Put16(file, SlotAt(last, count), static_cast<std::uint32_t>(newStart | 0x8000));
-        // The old place: a pointer to the new one.
-        Put16(file, SlotAt(kFirstDataPage, slot), Get16(file, SlotAt(kFirstDataPage, slot)) | 0x4000);
-        Put32(file, start, static_cast<std::uint32_t>(last << 8 | count));
-    }
-    testing::WriteFileBytes(dir.dictionary(), file);
-    EXPECT_EQ(ReadRows(dir.dictionary()), sound);
-}
 
 TEST(JetDamageTest, ATableDefinitionRunningOverTooManyPagesIsAClearError) {
     TempAppDir dir;
