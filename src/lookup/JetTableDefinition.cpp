@@ -95,9 +95,6 @@ JetTableDefinition JetTableDefinition::Read(JetPages& pages, std::uint32_t page)
         column.fixed = (record.U8(format.flagsAt, "column flags") & 0x01) != 0;
         column.fixedOffset = record.U16(format.fixedOffsetAt, "a fixed column offset");
         column.size = record.U16(format.sizeAt, "a column size");
-        if (column.number >= kMaxColumns)
-            throw JetDamage("the table definition on page " + std::to_string(page) + " numbers a column " +
-                            std::to_string(column.number));
         table.columns.push_back(column);
     }
     for (JetColumn& column : table.columns) {

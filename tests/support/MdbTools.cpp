@@ -5,6 +5,11 @@
 #include <memory>
 #include <string_view>
 
+#ifdef _WIN32
+#define popen _popen
+#define pclose _pclose
+#endif
+
 namespace torvane::testing {
 namespace {
 
