@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Fuzzes opening and querying a dictionary file for a bounded time (default 300 s):
-#   bash scripts/fuzz.sh [SECONDS]
+#   bash scripts/fuzz.sh [SECONDS] [TARGET]
+# TARGET is open_and_query_fuzzer (the store, the default) or jet_reader_fuzzer (the
+# Access reader alone, header included).
 # Needs clang and libclang-rt-14-dev. Findings (crashes, hangs) land in build-fuzz/findings;
 # copy each into tests/fixtures/jet-damaged/, where the tests replay them.
 set -euo pipefail
 seconds=${1:-300}
+target=${2:-open_and_query_fuzzer}
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="$top/build-fuzz"
 CXX=clang++ cmake -S "$top/fuzz" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -18,8 +21,10 @@ if [ -x "$build" ]; then
   "$build" export --format jet "$out/corpus/seed.sqlite" -o "$out/corpus/seed.jet" >/dev/null
 fi
 cp "$top"/tests/fixtures/jet-damaged/* "$out/corpus/" 2>/dev/null || true
-cp "$top/../shared/fixtures/access-jet4-datetest.mdb" "$out/corpus/" 2>/dev/null || true
+for f in access-jet4-datetest.mdb access97-dict.mdb access97-dict-large.mdb; do
+  cp "$top/../shared/fixtures/$f" "$out/corpus/" 2>/dev/null || true
+done
 export ASAN_OPTIONS=detect_leaks=0
-"$out/open_and_query_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=300000 \
-  -artifact_prefix="$out/findings/" "$out/corpus" 2>&1 | grep -v '^warning: \|^Invalid \|^Unknown \|^mdb_' | tail -n 25
+"$out/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=300000 \
+  -artifact_prefix="$out/findings/" "$out/corpus" 2>&1 | tail -n 25
 echo "findings:"; ls -la "$out/findings"

@@ -14,7 +14,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 packages=(
   cmake g++ ninja-build pkg-config
-  libsqlite3-dev libicu-dev nlohmann-json3-dev mdbtools-dev mdbtools
+  libsqlite3-dev libicu-dev nlohmann-json3-dev mdbtools
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdg-utils sqlite3

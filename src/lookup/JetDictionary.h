@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,11 +21,12 @@ struct JetLayout {
     std::string en = "en";
 };
 
-// Table main of an Access (Jet 3 or Jet 4) file, read through mdbtools' libmdb. The
-// file is checked and the table opened once, when the store opens; each query walks the
-// table in file order and applies the store's matching rules itself: the encoded
-// keyword anywhere in the value, ASCII letters folded, NULL never matching. Jet 3 text
-// is read as code page 936. The file records no shift offset.
+// Table main of an Access (Jet 3 or Jet 4) file, read by our own reader (JetReader).
+// The whole table is read once, when the store opens, so a damaged file fails then, as a
+// whole, never as a shorter table; each query walks the texts kept in memory in file
+// order and applies the store's matching rules itself: the encoded keyword anywhere in
+// the value, ASCII letters folded, NULL never matching. Jet 3 text is read as code page
+// 936. The file records no shift offset.
 class JetDictionary : public DictionaryBackend {
 public:
     JetDictionary(const std::filesystem::path& path, DictionaryFormat format, JetLayout layout = JetLayout());
@@ -40,21 +42,27 @@ public:
         std::optional<std::u16string> en;
     };
 
-    // One record as libmdb hands it over: UTF-8 texts, NULL told apart from empty.
-    struct RawRecord {
-        std::string_view cn, en;
-        bool cnNull = false, enNull = false;
+private:
+    // Where a value lies in pool_; kNull for a NULL.
+    struct Value {
+        static constexpr std::uint32_t kNull = 0xFFFFFFFFu;
+        std::size_t start = 0;
+        std::uint32_t size = kNull;
+    };
+    struct Row {
+        Value cn, en;
     };
 
-private:
-    // Hands every record, in file order, to keep; returns those kept, widened to UTF-16.
-    std::vector<Record> Walk(const std::function<bool(const RawRecord&)>& keep);
-
-    struct OpenTable;  // libmdb's handle, the table and its bound columns
+    void Read(const JetLayout& layout);
+    // The rows keep accepts (given their cn and en; nullopt for a NULL), in file order.
+    std::vector<Record> Select(
+        const std::function<bool(std::optional<std::u16string_view>, std::optional<std::u16string_view>)>& keep) const;
+    std::optional<std::u16string_view> View(const Value& value) const;
 
     std::filesystem::path path_;
     DictionaryFormat format_;
-    std::unique_ptr<OpenTable> open_;
+    std::u16string pool_;  // every text of the table, back to back
+    std::vector<Row> rows_;
 };
 
 }  // namespace torvane

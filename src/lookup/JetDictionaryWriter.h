@@ -10,8 +10,8 @@ namespace torvane {
 // Writes a Jet 4 (Access 2000) database with 4,096-byte pages holding one table, main
 // (cn Text(255), en Text(255)), with the given stored texts unchanged and in order: the
 // form in which dictionaries of older editions were kept. The file carries a minimal
-// catalog (MSysObjects with the rows for itself and main), which mdbtools reads; the
-// layout is in the comments of the .cpp. The target is replaced whole (FileReplacement;
+// catalog (MSysObjects with the rows for itself and main), which our reader and mdbtools
+// read; the layout is in the comments of the .cpp. The target is replaced whole (FileReplacement;
 // never one of the inputs). Throws LookupError: a value over 255 UTF-16 units or holding
 // U+0000 is refused with its row named, never cut short.
 class JetDictionaryWriter {

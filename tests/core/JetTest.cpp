@@ -1,15 +1,16 @@
-// Access (Jet 4) files: the ones our writer makes, read back by our reader and by
-// mdbtools' own tools, and a real file made by Access.
+// Access files read by our Jet reader, against mdbtools' mdb-export as the oracle: the
+// Jet 4 files our writer makes, the Access 97 (Jet 3) dictionaries of the shared fixtures
+// with their clear texts, and real files made by Access.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
+#include <fstream>
 
 #include "Codec.h"
 #include "DictionaryStore.h"
 #include "JetDictionary.h"
 #include "JetDictionaryWriter.h"
 #include "LookupError.h"
+#include "MdbTools.h"
 #include "ShiftOffset.h"
 #include "TempAppDir.h"
 #include "Utf.h"
@@ -18,20 +19,9 @@ namespace torvane {
 namespace {
 
 using testing::TempAppDir;
+using Records = std::vector<JetDictionary::Record>;
 
-// What a command prints, or nullopt when it cannot run.
-std::optional<std::string> Output(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe)
-        return std::nullopt;
-    std::string out;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get()))
-        out.append(buffer, n);
-    return out;
-}
-
-std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+const std::filesystem::path kFixtures = TORVANE_SHARED_FIXTURES;
 
 // Rows that exercise the text forms: compressible, Chinese, a character whose low byte
 // is 0 (一 is U+4E00), one starting with U+FEFF, the longest value, NULL and empty.
@@ -43,53 +33,95 @@ const std::vector<JetDictionaryWriter::Row> kRows = {
     {u"空值", std::nullopt},
     {std::u16string(), u"empty cn"},
     {u"é café", u"ÿ\u00A0"},
+    {std::nullopt, std::u16string()},
 };
 
-std::vector<JetDictionary::Record> ReadAll(const std::filesystem::path& path) {
-    DictionaryStore store = DictionaryStore::Open(path);
-    std::vector<JetDictionary::Record> records;
-    for (auto cursor = store.AllEntries(); !cursor->Eof(); cursor->MoveNext())
+// Rows enough for many pages, with NULLs, empty texts and texts of 255 units among them.
+std::vector<JetDictionaryWriter::Row> ManyRows(int count) {
+    std::vector<JetDictionaryWriter::Row> rows;
+    for (int i = 0; i < count; ++i) {
+        const std::u16string n = FromUtf8(std::to_string(i));
+        JetDictionaryWriter::Row row{u"词" + n, u"term " + n};
+        if (i % 97 == 5)
+            row.cn.reset();
+        if (i % 89 == 7)
+            row.en = u"";
+        if (i % 101 == 3)
+            row.cn = std::u16string(255 - n.size(), u'齿') + n;
+        if (i % 103 == 9)
+            row.en = std::u16string(255 - n.size(), u'q') + n;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+Records ReadAll(const std::filesystem::path& path, JetLayout layout = {}) {
+    JetDictionary table(path, DictionaryFormat::Unknown, std::move(layout));
+    Records records;
+    for (auto cursor = table.AllEntries(); !cursor->Eof(); cursor->MoveNext())
         records.push_back({cursor->FieldValue(Column::Cn), cursor->FieldValue(Column::En)});
     return records;
 }
 
-TEST(JetTest, OurReaderGivesBackEveryStoredTextNullsAndOrderIncluded) {
-    TempAppDir dir;
-    JetDictionaryWriter::Write(dir.dictionary(), kRows);
-    const auto records = ReadAll(dir.dictionary());
-    ASSERT_EQ(records.size(), kRows.size());
-    for (std::size_t i = 0; i < kRows.size(); ++i) {
-        EXPECT_EQ(records[i].cn, kRows[i].cn) << "row " << i + 1;
-        EXPECT_EQ(records[i].en, kRows[i].en) << "row " << i + 1;
+// Our texts against mdb-export's columns named cn and en, row by row; mdb-export shows
+// a NULL as an empty field.
+void ExpectSameAsMdbExport(const std::filesystem::path& path, const JetLayout& layout, const Records& records) {
+    const auto exported = testing::MdbExport(path, layout.table);
+    TORVANE_REQUIRE_OR_SKIP(exported.has_value(), "mdb-export (mdbtools) cannot be run");
+    const auto column = [&](const std::string& name) {
+        // Column names compare as Jet compares them, ASCII letters folded.
+        auto fold = [](std::string text) {
+            for (char& c : text)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return text;
+        };
+        const auto at = std::find_if(exported->header.begin(), exported->header.end(),
+                                     [&](const std::string& header) { return fold(header) == fold(name); });
+        EXPECT_NE(at, exported->header.end()) << name;
+        return static_cast<std::size_t>(at - exported->header.begin());
+    };
+    const std::size_t cn = column(layout.cn), en = column(layout.en);
+    ASSERT_EQ(records.size(), exported->rows.size()) << path << " " << layout.table;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto& row = exported->rows[i];
+        ASSERT_GT(row.size(), std::max(cn, en)) << "row " << i + 1;
+        EXPECT_EQ(ToUtf8(records[i].cn.value_or(u"")), row[cn]) << layout.table << " row " << i + 1;
+        EXPECT_EQ(ToUtf8(records[i].en.value_or(u"")), row[en]) << layout.table << " row " << i + 1;
     }
 }
 
-TEST(JetTest, ManyPagesKeepTheirOrder) {
-    TempAppDir dir;
-    std::vector<JetDictionaryWriter::Row> rows;
-    for (int i = 0; i < 20000; ++i)
-        rows.push_back({u"词" + FromUtf8(std::to_string(i)), u"term " + FromUtf8(std::to_string(i))});
-    JetDictionaryWriter::Write(dir.dictionary(), rows);
-    const auto records = ReadAll(dir.dictionary());
+void ExpectRows(const Records& records, const std::vector<JetDictionaryWriter::Row>& rows) {
     ASSERT_EQ(records.size(), rows.size());
-    for (std::size_t i = 0; i < rows.size(); i += 997)
-        EXPECT_EQ(records[i].en, rows[i].en);
-    EXPECT_EQ(records.back().cn, rows.back().cn);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(records[i].cn, rows[i].cn) << "row " << i + 1;
+        EXPECT_EQ(records[i].en, rows[i].en) << "row " << i + 1;
+    }
 }
 
-TEST(JetTest, MdbtoolsReadsOurFiles) {
+TEST(JetTest, OurFilesReadBackAsWrittenAndAsMdbExportReadsThem) {
+    const std::vector<std::vector<JetDictionaryWriter::Row>> cases = {kRows, ManyRows(20000), {}};
+    for (const auto& rows : cases) {
+        TempAppDir dir;
+        JetDictionaryWriter::Write(dir.dictionary(), rows);
+        const Records records = ReadAll(dir.dictionary());
+        ExpectRows(records, rows);
+        if (!rows.empty())
+            ExpectSameAsMdbExport(dir.dictionary(), {}, records);
+    }
+}
+
+TEST(JetTest, TheStoreOpensOurFilesAsJet4) {
     TempAppDir dir;
-    JetDictionaryWriter::Write(dir.dictionary(), {{u"轴承", u"bearing"}, {u"主轴", std::nullopt}, {u"一", u"one"}});
-    const auto version = Output("mdb-ver " + Quoted(dir.dictionary()) + " 2>/dev/null");
-    if (!version)
-        GTEST_SKIP() << "mdbtools is not installed";
-    EXPECT_EQ(*version, "JET4\n");
-    const std::string schema = Output("mdb-schema " + Quoted(dir.dictionary()) + " 2>/dev/null").value_or("");
-    EXPECT_NE(schema.find("CREATE TABLE [main]"), std::string::npos) << schema;
-    EXPECT_NE(schema.find("[cn]\t\t\tText (255)"), std::string::npos) << schema;
-    EXPECT_NE(schema.find("[en]\t\t\tText (255)"), std::string::npos) << schema;
-    EXPECT_EQ(Output("mdb-export " + Quoted(dir.dictionary()) + " main 2>/dev/null").value_or(""),
-              "cn,en\n\"轴承\",\"bearing\"\n\"主轴\",\n\"一\",\"one\"\n");
+    JetDictionaryWriter::Write(dir.dictionary(), kRows);
+    EXPECT_EQ(DictionaryStore::Open(dir.dictionary()).FormatName(), "Access database (Jet 4)");
+}
+
+TEST(JetTest, MdbtoolsSeesOurTable) {
+    TempAppDir dir;
+    JetDictionaryWriter::Write(dir.dictionary(), kRows);
+    const auto exported = testing::MdbExport(dir.dictionary(), "main");
+    TORVANE_REQUIRE_OR_SKIP(exported.has_value(), "mdb-export (mdbtools) cannot be run");
+    EXPECT_EQ(exported->header, (std::vector<std::string>{"cn", "en"}));
 }
 
 TEST(JetTest, ValuesJetCannotHoldAreRefusedWithTheirRow) {
@@ -110,77 +142,103 @@ TEST(JetTest, ValuesJetCannotHoldAreRefusedWithTheirRow) {
     }
 }
 
-const std::filesystem::path kAccessFile = TORVANE_SHARED_FIXTURES "/access-jet4-datetest.mdb";
+// The clear texts of a fixture dictionary: cn TAB en a line, \N for a NULL.
+std::vector<testing::ClearRow> ReadTsv(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<testing::ClearRow> rows;
+    auto field = [](const std::string& text) {
+        return text == "\\N" ? std::nullopt : std::optional<std::u16string>(FromUtf8(text));
+    };
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t tab = line.find('\t');
+        rows.push_back({field(line.substr(0, tab)), field(tab == std::string::npos ? "" : line.substr(tab + 1))});
+    }
+    return rows;
+}
 
-TEST(JetTest, ARealAccessFileWithoutMainIsAClearError) {
-    if (!std::filesystem::exists(kAccessFile))
-        GTEST_SKIP() << "the shared fixture " << kAccessFile << " is not beside the project";
+class JetAccess97DictionaryTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(JetAccess97DictionaryTest, ReadsAsMdbExportAndDecodesToItsClearTexts) {
+    const std::filesystem::path file = kFixtures / (std::string(GetParam()) + ".mdb");
+    TORVANE_REQUIRE_OR_SKIP(std::filesystem::exists(file), "the shared fixture " << file << " is not beside the project");
+    DictionaryStore store = DictionaryStore::Open(file);
+    EXPECT_EQ(store.FormatName(), "Access database (Jet 3)");
+    Records records;
+    for (auto cursor = store.AllEntries(); !cursor->Eof(); cursor->MoveNext())
+        records.push_back({cursor->FieldValue(Column::Cn), cursor->FieldValue(Column::En)});
+    const auto clear = ReadTsv(kFixtures / (std::string(GetParam()) + ".tsv"));
+    ASSERT_EQ(records.size(), clear.size());
+    auto decode = [](const std::optional<std::u16string>& text) {
+        return text ? std::optional(DecodeText(*text, ShiftOffset)) : std::nullopt;
+    };
+    for (std::size_t i = 0; i < clear.size(); ++i) {
+        EXPECT_EQ(decode(records[i].cn), clear[i].cn) << "line " << i + 1;
+        EXPECT_EQ(decode(records[i].en), clear[i].en) << "line " << i + 1;
+    }
+    ExpectSameAsMdbExport(file, {}, records);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, JetAccess97DictionaryTest, ::testing::Values("access97-dict", "access97-dict-large"));
+
+// Tables of the real Access files, each with two of its Text columns (of plain ASCII
+// texts: Northwind's code page is 1252, while Jet 3 text is read as code page 936).
+struct RealTable {
+    const char* file;
+    JetLayout layout;
+};
+
+class JetRealFileTest : public ::testing::TestWithParam<RealTable> {};
+
+TEST_P(JetRealFileTest, TheCatalogFindsTheTableAndItsTextReadsAsMdbExport) {
+    const std::filesystem::path file = kFixtures / GetParam().file;
+    TORVANE_REQUIRE_OR_SKIP(std::filesystem::exists(file), "the shared fixture " << file << " is not beside the project");
+    const JetLayout& layout = GetParam().layout;
+    const Records records = ReadAll(file, layout);
+    ASSERT_FALSE(records.empty());
+    ExpectSameAsMdbExport(file, layout, records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, JetRealFileTest,
+    ::testing::Values(RealTable{"access97-northwind.mdb", {"Shippers", "CompanyName", "Phone"}},
+                      RealTable{"access97-northwind.mdb", {"orders", "CustomerID", "SHIPCOUNTRY"}},
+                      RealTable{"access97-northwind.mdb", {"Customers", "CustomerID", "Phone"}},
+                      RealTable{"access97-northwind.mdb", {"Employees", "LastName", "Title"}},
+                      RealTable{"access97-northwind.mdb", {"Suppliers", "Phone", "Fax"}},
+                      RealTable{"access97-northwind.mdb", {"Products", "QuantityPerUnit", "QuantityPerUnit"}},
+                      RealTable{"access97-northwind.mdb", {"Categories", "CategoryName", "CategoryName"}},
+                      RealTable{"access-jet4-datetest.mdb", {"DateTest", "ShortTextCol", "ShortTextCol"}}));
+
+// Opening a real file as a dictionary: the error the store gives, naming the file.
+struct RealFileError {
+    const char* file;
+    JetLayout layout;
+    LookupErrorCode code;
+};
+
+class JetRealFileErrorTest : public ::testing::TestWithParam<RealFileError> {};
+
+TEST_P(JetRealFileErrorTest, IsAClearError) {
+    const std::filesystem::path file = kFixtures / GetParam().file;
+    TORVANE_REQUIRE_OR_SKIP(std::filesystem::exists(file), "the shared fixture " << file << " is not beside the project");
     try {
-        DictionaryStore::Open(kAccessFile);
-        FAIL() << "a file without table main opened";
+        ReadAll(file, GetParam().layout);
+        FAIL() << "opened";
     } catch (const LookupError& e) {
-        EXPECT_EQ(e.code(), LookupErrorCode::NoMainTable);
-        EXPECT_EQ(e.path(), kAccessFile);
+        EXPECT_EQ(e.code(), GetParam().code) << e.what();
+        EXPECT_EQ(e.path(), file);
     }
 }
 
-TEST(JetTest, ARealAccessFilesTextColumnsReadAsMdbExportShowsThem) {
-    if (!std::filesystem::exists(kAccessFile))
-        GTEST_SKIP() << "the shared fixture " << kAccessFile << " is not beside the project";
-    const auto exported = Output("mdb-export -H -d '|' -R '#END#' -Q " + Quoted(kAccessFile) + " DateTest 2>/dev/null");
-    if (!exported || exported->empty())
-        GTEST_SKIP() << "mdbtools is not installed";
-    JetDictionary table(kAccessFile, DictionaryFormat::Jet4, {"DateTest", "LongTextCol", "ShortTextCol"});
-    std::string read;
-    for (auto cursor = table.AllEntries(); !cursor->Eof(); cursor->MoveNext()) {
-        std::string line;
-        for (const Column column : {Column::Cn, Column::En})
-            line += (line.empty() ? "" : "|") + ToUtf8(cursor->FieldValue(column).value_or(u""));
-        read += line + "#END#";
-    }
-    std::string expected;  // the last two of mdb-export's columns
-    for (std::size_t start = 0, end; (end = exported->find("#END#", start)) != std::string::npos; start = end + 5) {
-        const std::string line = exported->substr(start, end - start);
-        std::size_t cut = line.rfind('|');
-        cut = line.rfind('|', cut - 1);
-        expected += line.substr(cut + 1) + "#END#";
-    }
-    ASSERT_FALSE(read.empty());
-    EXPECT_EQ(read, expected);
-}
-
-// Files that once made a reader crash or hang, and damaged copies of a sound file:
-// each must give an answer or a clear error.
-TEST(JetTest, DamagedFilesGiveAnAnswerOrAClearError) {
-    TempAppDir dir;
-    JetDictionaryWriter::Write(dir.dictionary(), kRows);
-    const std::string sound = testing::ReadFileBytes(dir.dictionary());
-    std::vector<std::string> damaged;
-    for (const std::size_t size : {std::size_t{100}, std::size_t{4096}, std::size_t{3 * 4096}, sound.size() - 1})
-        damaged.push_back(sound.substr(0, size));
-    for (std::size_t at = 0; at < sound.size(); at += 4096 / 8) {  // a flipped byte in every part of every page
-        std::string copy = sound;
-        copy[at + 63] = static_cast<char>(copy[at + 63] ^ 0xFF);
-        damaged.push_back(copy);
-        copy = sound;
-        copy[at + 55 % 4096] = static_cast<char>(0x7F);
-        damaged.push_back(copy);
-    }
-    if (std::filesystem::is_directory(TORVANE_JET_CORPUS))
-        for (const auto& entry : std::filesystem::directory_iterator(TORVANE_JET_CORPUS))
-            damaged.push_back(testing::ReadFileBytes(entry.path()));
-
-    for (std::size_t i = 0; i < damaged.size(); ++i) {
-        testing::WriteFileBytes(dir.dictionary(), damaged[i]);
-        try {
-            DictionaryStore store = DictionaryStore::Open(dir.dictionary());
-            for (auto cursor = store.FindEntries(Column::En, EncodeText(u"ar", ShiftOffset)); !cursor->Eof(); cursor->MoveNext())
-                (void)cursor->FieldValue(Column::Cn);
-        } catch (const LookupError& e) {
-            EXPECT_FALSE(e.reason().empty()) << "case " << i;
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, JetRealFileErrorTest,
+    ::testing::Values(RealFileError{"access-jet4-datetest.mdb", {}, LookupErrorCode::NoMainTable},
+                      RealFileError{"access97-northwind.mdb", {}, LookupErrorCode::NoMainTable},
+                      // Found in the catalog, but with no Text column cn.
+                      RealFileError{"access97-northwind.mdb", {"Order Details", "cn", "en"}, LookupErrorCode::NoColumn},
+                      // A Memo column is no Text column.
+                      RealFileError{"access-jet4-datetest.mdb", {"DateTest", "LongTextCol", "ShortTextCol"},
+                                    LookupErrorCode::NotADictionary}));
 
 }  // namespace
 }  // namespace torvane

@@ -67,9 +67,17 @@ for keyword in bearing 轴承 ax; do
     check "same lookup of $keyword from both formats" "$("$tool" lookup --app-dir "$work/sqlite" "$keyword")" \
         "$("$tool" lookup --app-dir "$work/jet" "$keyword")"
 done
-if command -v mdb-export > /dev/null; then
+# mdb-export is the oracle; CI must have it, elsewhere it may be missing.
+if command -v mdb-export > /dev/null || [ "${CI:-}" = true ]; then
     check "mdb-export gives every row" 18 "$(mdb-export "$work/both.jet.mdb" main | wc -l)"
 fi
+# A Jet file cut at a page boundary is refused, never read in part.
+size=$(stat -c %s "$work/both.jet.mdb")
+head -c $((size - 4096)) "$work/both.jet.mdb" > "$work/cut.jet.mdb"
+"$tool" export "$work/cut.jet.mdb" -o "$work/cut.tsv" > /dev/null 2> "$work/err"
+check "export of a cut Jet file exit" 2 $?
+check "export of a cut Jet file says why" 1 "$(grep -c 'cut.jet.mdb: damaged Access database: .*beyond the end of the file' "$work/err")"
+check "export of a cut Jet file writes nothing" "" "$(ls "$work" | grep '^cut.tsv')"
 
 # verify finds damage that reading the rows alone does not show.
 head -c -1 "$work/both.mdb" > "$work/cut.mdb"
