@@ -5,6 +5,7 @@
 #include "Codec.h"
 #include "Command.h"
 #include "DictionaryStore.h"
+#include "EnglishLikeness.h"
 #include "ShiftOffset.h"
 
 namespace torvane::tool {
@@ -14,39 +15,6 @@ namespace {
 bool DecodesSoundly(const std::u16string& stored) {
     const std::u16string clear = DecodeText(stored, ShiftOffset);
     return clear.find(kReplacementCharacter) == std::u16string::npos && EncodeText(clear, ShiftOffset) == stored;
-}
-
-// How English the en column reads once decoded with an offset: the share of values in
-// printable ASCII, and the share of vowels among their letters (about 38% in English
-// text; a shift by one or more moves every vowel to a consonant or a sign).
-struct EnglishLikeness {
-    double printable = 0;
-    double vowels = 0;
-    bool English() const { return printable >= 0.9 && vowels >= 0.3 && vowels <= 0.5; }
-};
-
-EnglishLikeness MeasureEnglish(const std::vector<std::u16string>& values, std::int16_t offset) {
-    std::size_t printable = 0, letters = 0, vowels = 0;
-    for (const auto& value : values) {
-        const std::u16string text = DecodeText(value, offset);
-        bool ascii = true;
-        for (char16_t c : text) {
-            ascii = ascii && c >= 0x20 && c <= 0x7E;
-            if (c >= u'A' && c <= u'Z')
-                c = static_cast<char16_t>(c + 32);
-            if (c >= u'a' && c <= u'z') {
-                ++letters;
-                vowels += std::u16string_view(u"aeiou").find(c) != std::u16string_view::npos;
-            }
-        }
-        printable += ascii;
-    }
-    EnglishLikeness likeness;
-    if (!values.empty())
-        likeness.printable = static_cast<double>(printable) / static_cast<double>(values.size());
-    if (letters > 0)
-        likeness.vowels = static_cast<double>(vowels) / static_cast<double>(letters);
-    return likeness;
 }
 
 // For a file that records no offset: which offsets turn its en column into English, so

@@ -21,7 +21,9 @@ constexpr const char* kUsage =
     "  verify DICT                          say what a dictionary file is and whether it is sound\n"
     "  export DICT [--format tsv|jet] -o FILE\n"
     "                                       write the decoded pairs (tsv) or the stored texts as a Jet 4 file\n"
-    "  convert FILE.mdb -o DICT             an Access dictionary into the faster SQLite format\n";
+    "  convert FILE.mdb [--offset N] -o DICT\n"
+    "                                       an Access dictionary into the faster SQLite format (N: the shift\n"
+    "                                       offset the file was made with, when not this build's)\n";
 
 }  // namespace
 

@@ -107,6 +107,16 @@ printf '轴承\tad`qhmf\n齿轮\tfd`q\n轴\trg`es\n销\toho\n' > "$work/shifted.
 "$tool" verify "$work/shifted.jet.mdb" > "$work/verify"
 check "verify a file of another offset exit" 2 $?
 check "verify says it does not suit" 1 "$(grep -c 'does not suit this build' "$work/verify")"
+"$tool" convert "$work/shifted.jet.mdb" -o "$work/unshifted.mdb" 2> "$work/err"
+check "convert of another offset exit" 2 $?
+check "convert of another offset says why" 1 "$(grep -c 'does not read as English' "$work/err")"
+check "convert of another offset writes nothing" "" "$(ls "$work" | grep '^unshifted.mdb')"
+"$tool" convert --offset -2 "$work/shifted.jet.mdb" -o "$work/unshifted.mdb" > /dev/null
+check "convert told the offset exit" 0 $?
+mkdir -p "$work/unshifted/data" "$work/unshifted/tmp"
+cp "$work/unshifted.mdb" "$work/unshifted/data/dict.mdb"
+# (only the English was written shifted once more, so only it reads in clear now)
+check "converted from another offset reads in clear" "bearing" "$("$tool" lookup --app-dir "$work/unshifted" bearing | cut -d: -f1)"
 
 printf 'not a database' > "$work/garbage.mdb"
 "$tool" verify "$work/garbage.mdb" > /dev/null 2> "$work/err"
