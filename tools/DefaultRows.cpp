@@ -70,6 +70,19 @@ std::u16string AsciiLower(std::u16string text) {
     return text;
 }
 
+// A sense as the term it names: small letters, and without the "to " of a verb or the
+// "a " or "an " of a noun, so that "to clutch" and "a pump" are the glossary's clutch and
+// pump.
+std::u16string TermForm(const std::u16string& sense) {
+    std::u16string term = AsciiLower(sense);
+    for (const std::u16string_view prefix : {u"to ", u"a ", u"an "})
+        if (term.starts_with(prefix) && term.size() > prefix.size()) {
+            term.erase(0, prefix.size());
+            break;
+        }
+    return term;
+}
+
 bool IsOneCharacter(std::u16string_view text) {
     return text.size() == 1 || (text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF);
 }
@@ -128,7 +141,7 @@ std::vector<ClearPair> CollectDefaultRows(const std::optional<std::filesystem::p
     const CedictCounts counts = ReadCedict(*cedictAllJs, [&](const std::string& simplified, const std::string& sense) {
         CedictSense read{FromUtf8(simplified), FromUtf8(sense), SenseVerdict::Term, false};
         read.verdict = ClassifySense(sense, IsOneCharacter(read.cn));
-        read.generalSenseOfTerm = read.verdict == SenseVerdict::Term && termsEn.contains(AsciiLower(read.en)) && !termsCn.contains(read.cn);
+        read.generalSenseOfTerm = read.verdict == SenseVerdict::Term && termsEn.contains(TermForm(read.en)) && !termsCn.contains(read.cn);
         senses.push_back(std::move(read));
     });
     report.cedictHeadwords = counts.headwords;

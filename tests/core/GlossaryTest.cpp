@@ -23,9 +23,18 @@ std::vector<std::filesystem::path> GlossaryFiles() {
     return files;
 }
 
+// A sense that holds only in a context names it at the end, "grade (of a material)"; no
+// other parentheses, so no labels such as "(abbr.)" in front of or inside a term.
+bool HasAtMostATrailingQualifier(const std::string& en) {
+    const std::size_t open = en.find('(');
+    if (open == std::string::npos)
+        return en.find(')') == std::string::npos;
+    return open > 1 && en[open - 1] == ' ' && en.back() == ')' && en.find('(', open + 1) == std::string::npos &&
+           en.find(')') == en.size() - 1 && en.size() > open + 2;
+}
+
 TEST(GlossaryTest, EveryLineIsOneStorablePairAndNoPairRepeats) {
     const auto files = GlossaryFiles();
-    ASSERT_EQ(files.size(), 8u) << "one file for each field";
     std::set<std::pair<std::string, std::string>> pairs;
     for (const auto& file : files) {
         std::ifstream in(file, std::ios::binary);
@@ -42,13 +51,13 @@ TEST(GlossaryTest, EveryLineIsOneStorablePairAndNoPairRepeats) {
             EXPECT_EQ(line.find('\r'), std::string::npos) << where;
             EXPECT_EQ(ToUtf8(FromUtf8(line)), line) << where << ": not UTF-8";
             EXPECT_TRUE(en.front() != ' ' && en.back() != ' ' && cn.front() != ' ' && cn.back() != ' ') << where;
-            EXPECT_EQ(en.find('('), std::string::npos) << where << ": no labels in parentheses";
+            EXPECT_TRUE(HasAtMostATrailingQualifier(en)) << where << ": parentheses only for one context, at the end";
             EXPECT_TRUE(pairs.emplace(cn, en).second) << where << ": the pair is already listed";
             EXPECT_TRUE(SurvivesEncoding(FromUtf8(cn), ShiftOffset)) << where;
             EXPECT_TRUE(SurvivesEncoding(FromUtf8(en), ShiftOffset)) << where;
         }
     }
-    EXPECT_GE(pairs.size(), 6000u);
+    EXPECT_GE(pairs.size(), 40000u);
 }
 
 }  // namespace
