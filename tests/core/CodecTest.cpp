@@ -14,6 +14,9 @@ struct CodeCase {
     std::int16_t code;
 };
 
+// Test lists name a case by its name.
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
+
 class CharacterCodeTest : public ::testing::TestWithParam<CodeCase> {};
 
 TEST_P(CharacterCodeTest, MatchesCodePage936) { EXPECT_EQ(CharacterCode(GetParam().unit), GetParam().code); }

@@ -54,6 +54,9 @@ struct QueryCase {
     std::vector<std::u16string> found;
 };
 
+// Test lists name a case by its name.
+void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
+
 // Every kind of dictionary file must answer every query alike.
 class DictionaryStoreQueryTest : public ::testing::TestWithParam<std::tuple<testing::DictionaryKind, QueryCase>> {};
 
@@ -203,6 +206,9 @@ struct UnwatchedEdit {
     const char* name;
     const char* sql;
 };
+
+// Test lists name a case by its name.
+void PrintTo(const UnwatchedEdit& c, std::ostream* os) { *os << c.name; }
 
 class UnwatchedEditTest : public ::testing::TestWithParam<UnwatchedEdit> {};
 

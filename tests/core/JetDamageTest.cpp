@@ -27,6 +27,9 @@ struct Damage {
     const char* reason;  // a piece of the error's reason
 };
 
+// Test lists name a case by its name.
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
+
 const Damage kDamages[] = {
     {"cut at a page boundary", [](std::string& f) { f.resize(f.size() - kPage); }, "beyond the end of the file"},
     {"cut inside the last page", [](std::string& f) { f.resize(f.size() - 100); }, "not a whole number"},

@@ -87,6 +87,9 @@ struct ColumnCase {
     std::u16string first;  // first entry found, showing which column was searched
 };
 
+// Test lists name a case by its name.
+void PrintTo(const ColumnCase& c, std::ostream* os) { *os << c.name; }
+
 class LookupColumnTest : public LookupTest, public ::testing::WithParamInterface<ColumnCase> {};
 
 TEST_P(LookupColumnTest, AChineseCharacterOrElseTheFirstCharacterChoosesTheColumn) {

@@ -27,6 +27,12 @@ struct TieCase {
     std::vector<std::u16string> order;
 };
 
+// Test lists name a case by its scores.
+void PrintTo(const TieCase& c, std::ostream* os) {
+    for (const double score : c.scores)
+        *os << score << ' ';
+}
+
 class SortResultsTieTest : public ::testing::TestWithParam<TieCase> {};
 
 TEST_P(SortResultsTieTest, LeavesTheExchangeOrder) {

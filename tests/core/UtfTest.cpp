@@ -26,6 +26,9 @@ struct Utf8Case {
     std::u16string text;
 };
 
+// Test lists name a case by its name.
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
+
 class FromUtf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(FromUtf8Test, WellFormedTextIsWidenedAndMalformedBytesBecomeReplacementCharacters) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct ClearRow {
 // The kinds of dictionary file the store reads, for tests that must hold for each.
 enum class DictionaryKind { SqliteIndexed, SqlitePlain, Jet4 };
 std::string KindName(DictionaryKind kind);
+inline void PrintTo(DictionaryKind kind, std::ostream* os) { *os << KindName(kind); }
 
 // A fresh application folder with data/ and tmp/, removed afterwards.
 class TempAppDir {

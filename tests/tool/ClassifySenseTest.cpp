@@ -12,6 +12,9 @@ struct SenseCase {
     SenseVerdict verdict;
 };
 
+// Test lists name a case by its name.
+void PrintTo(const SenseCase& c, std::ostream* os) { *os << c.name; }
+
 class ClassifySenseTest : public ::testing::TestWithParam<SenseCase> {};
 
 TEST_P(ClassifySenseTest, TellsTermsFromNotes) {
