@@ -187,6 +187,9 @@ struct RealTable {
     JetLayout layout;
 };
 
+// Test lists name a case by its table.
+void PrintTo(const RealTable& c, std::ostream* os) { *os << c.file << ':' << c.layout.table; }
+
 class JetRealFileTest : public ::testing::TestWithParam<RealTable> {};
 
 TEST_P(JetRealFileTest, TheCatalogFindsTheTableAndItsTextReadsAsMdbExport) {
@@ -215,6 +218,8 @@ struct RealFileError {
     JetLayout layout;
     LookupErrorCode code;
 };
+
+void PrintTo(const RealFileError& c, std::ostream* os) { *os << c.file << ':' << c.layout.table; }
 
 class JetRealFileErrorTest : public ::testing::TestWithParam<RealFileError> {};
 
