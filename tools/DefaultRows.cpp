@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "CedictReader.h"
+#include "JetDictionaryWriter.h"
 #include "Command.h"
 #include "TsvReader.h"
 #include "Utf.h"
@@ -13,7 +14,7 @@
 namespace torvane::tool {
 namespace {
 
-constexpr std::size_t kMaxTextLength = 255;
+constexpr std::size_t kMaxTextLength = JetDictionaryWriter::kMaxTextUnits;
 
 // Pairs already taken, as "cn\tab en" keys.
 class PairSet {
@@ -84,7 +85,7 @@ std::u16string TermForm(const std::u16string& sense) {
 }
 
 bool IsOneCharacter(std::u16string_view text) {
-    return text.size() == 1 || (text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF);
+    return text.size() == 1 || (text.size() == 2 && IsHighSurrogate(text[0]));
 }
 
 std::size_t& LeftOutCount(DefaultRowsReport& report, const CedictSense& sense) {

@@ -1,11 +1,10 @@
 #include "Cp936Encoder.h"
 
 #include "Cp936Table.h"
+#include "Utf.h"
 
 namespace torvane {
 namespace {
-
-constexpr std::int16_t kQuestionMarkCode = 63;
 
 void AppendReference(std::string& out, char32_t codePoint) {
     out += "&#";
@@ -13,8 +12,6 @@ void AppendReference(std::string& out, char32_t codePoint) {
     out += ';';
 }
 
-bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // In an entry text, the markup characters that could open a tag or a reference. ">" is
 // written as 二 before this, so nothing of an entry can become markup of the page.
@@ -52,13 +49,13 @@ void Append(std::string& out, std::u16string_view text) {
         }
         const char16_t unit = (kEntry && text[i] == u'>') ? u'二' : text[i];
         const std::int16_t code = table.CodeOf(unit);
-        if (code == kQuestionMarkCode && unit != u'?') {
-            if (IsHigh(unit) && i + 1 < text.size() && IsLow(text[i + 1])) {
+        if (code == Cp936Table::kQuestionMarkCode && unit != u'?') {
+            if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
                 const char32_t codePoint = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
                 ++i;
                 spill(i, [&] { AppendReference(out, codePoint); });
             } else {
-                spill(i, [&] { AppendReference(out, IsHigh(unit) || IsLow(unit) ? 0xFFFD : unit); });
+                spill(i, [&] { AppendReference(out, IsSurrogate(unit) ? 0xFFFD : unit); });
             }
         } else if (code >= 0) {
             *write++ = static_cast<char>(code);

@@ -6,10 +6,11 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
+#include "Utf.h"
+
 namespace torvane {
 namespace {
 
-constexpr std::int16_t kQuestionMarkCode = 63;
 
 struct Converter {
     UConverter* handle = nullptr;
@@ -41,7 +42,7 @@ Cp936Table::Cp936Table() {
 
     for (std::uint32_t u = 0; u < 65536; ++u) {
         codeOfUnit_[u] = kQuestionMarkCode;
-        if (u >= 0xD800 && u <= 0xDFFF)
+        if (IsSurrogate(static_cast<char16_t>(u)))
             continue;  // a surrogate half is no character on its own
         const UChar unit = static_cast<UChar>(u);
         char bytes[8];
@@ -76,7 +77,7 @@ Cp936Table::Cp936Table() {
         UErrorCode status = U_ZERO_ERROR;
         ucnv_resetToUnicode(cnv.handle);
         const int32_t n = ucnv_toUChars(cnv.handle, out, 4, bytes, length, &status);
-        if (U_FAILURE(status) || n != 1 || (out[0] >= 0xD800 && out[0] <= 0xDFFF))
+        if (U_FAILURE(status) || n != 1 || IsSurrogate(static_cast<char16_t>(out[0])))
             continue;
         unitOfCode_[v] = out[0];
         isCharacter_[v] = true;

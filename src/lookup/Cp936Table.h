@@ -22,6 +22,7 @@ public:
     char16_t UnitOf(std::int16_t code) const { return unitOfCode_[static_cast<std::uint16_t>(code)]; }
 
     static constexpr char16_t kNoCharacter = 0;  // stands in the table only; see UnitOf
+    static constexpr std::int16_t kQuestionMarkCode = 63;  // the code of what cannot be written
     bool IsCharacter(std::int16_t code) const { return isCharacter_[static_cast<std::uint16_t>(code)]; }
 
 private:

@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::size_t kPageSize = 4096;
 constexpr std::size_t kMaxRowsPerPage = 255;
-constexpr std::size_t kMaxTextUnits = 255;
 constexpr std::uint32_t kMapPage = 1;
 constexpr std::uint32_t kCatalogPage = 2;
 constexpr std::uint32_t kCatalogDataPage = 3;

@@ -16,6 +16,9 @@ namespace torvane {
 // U+0000 is refused with its row named, never cut short.
 class JetDictionaryWriter {
 public:
+    // The most UTF-16 units a Text(255) column holds: what no stored text may exceed.
+    static constexpr std::size_t kMaxTextUnits = 255;
+
     struct Row {
         std::optional<std::u16string> cn;
         std::optional<std::u16string> en;

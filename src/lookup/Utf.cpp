@@ -29,7 +29,7 @@ bool WidenPlainUtf8(std::string_view text, char16_t* out, std::size_t& written) 
             i += 2;
         } else if (lead >= 0xE0 && lead <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
             const auto unit = static_cast<char16_t>(((lead & 0x0F) << 12) | ((in[i + 1] & 0x3F) << 6) | (in[i + 2] & 0x3F));
-            if (unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF))
+            if (unit < 0x800 || IsSurrogate(unit))
                 return false;  // overlong, or a surrogate
             out[o++] = unit;
             i += 3;
