@@ -84,7 +84,7 @@ Bytes TextBytes(const std::u16string& text, std::size_t row, const char* column)
         throw LookupError(LookupErrorCode::DictionaryWriteFailed, {},
                           "row " + std::to_string(row) + ": the " + column + " value " + why);
     };
-    if (text.size() > kMaxTextUnits)
+    if (text.size() > JetDictionaryWriter::kMaxTextUnits)
         refuse("is longer than 255 characters, the most a Text(255) column holds");
     bool narrow = true, lowZero = false;
     for (const char16_t c : text) {
