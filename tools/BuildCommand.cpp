@@ -58,7 +58,7 @@ int RunBuild(Arguments args) {
 
     report.Print(std::cout);
     std::cout << "wrote " << writer.Written() << " rows (" << fromGlossary << " from the glossary, "
-              << writer.Written() - fromGlossary << " from CC-CEDICT) to " << output << "; left out " << writer.Damaged()
+              << writer.Written() - fromGlossary << " from CC-CEDICT) to " << output << "; left out " << writer.LeftOut()
               << " that do not survive encoding with shift offset " << ShiftOffset << "\n";
     return kExitOk;
 }

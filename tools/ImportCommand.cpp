@@ -24,7 +24,7 @@ int RunImport(Arguments args) {
                       << ShiftOffset << "\n";
     }
     writer.Commit();
-    std::cout << "read " << read << " pairs, wrote " << writer.Written() << ", left out " << writer.Damaged()
+    std::cout << "read " << read << " pairs, wrote " << writer.Written() << ", left out " << writer.LeftOut()
               << " that do not survive encoding\n";
     return kExitOk;
 }

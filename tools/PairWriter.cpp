@@ -9,7 +9,7 @@ PairWriter::PairWriter(const std::filesystem::path& target, std::int16_t offset,
 
 bool PairWriter::Add(const std::u16string& cn, const std::u16string& en) {
     if (!SurvivesEncoding(cn, offset_) || !SurvivesEncoding(en, offset_)) {
-        ++damaged_;
+        ++leftOut_;
         return false;
     }
     writer_.Add(EncodeText(cn, offset_), EncodeText(en, offset_));

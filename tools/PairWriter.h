@@ -20,13 +20,13 @@ public:
     void Commit() { writer_.Commit(); }
 
     std::size_t Written() const { return written_; }
-    std::size_t Damaged() const { return damaged_; }
+    std::size_t LeftOut() const { return leftOut_; }
 
 private:
     std::int16_t offset_;
     SqliteDictionaryWriter writer_;
     std::size_t written_ = 0;
-    std::size_t damaged_ = 0;
+    std::size_t leftOut_ = 0;
 };
 
 }  // namespace torvane::tool

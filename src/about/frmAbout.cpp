@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QVersionNumber>
 
+#include "Twips.h"
+
 namespace torvane::about {
 namespace {
 
-// Twips at 15 a logical pixel, as the dialog was designed.
-QRect Twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
 
 QLabel* MakeLabel(QWidget* parent, const QRect& rect, const QString& text, const QString& objectName) {
     auto* label = new QLabel(text, parent);
@@ -48,34 +48,34 @@ frmAbout::frmAbout(const QString& title, const QString& version) : QDialog(nullp
     move(2340 / 15, 1935 / 15);
 
     cmdOK = new QPushButton(QStringLiteral("确定"), this);
-    cmdOK->setGeometry(Twips(5040, 3480, 1500, 345));
+    cmdOK->setGeometry(RectFromTwips(5040, 3480, 1500, 345));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::close);
 
     picIcon = new QLabel(this);
-    picIcon->setGeometry(Twips(240, 240, 615, 600));
+    picIcon->setGeometry(RectFromTwips(240, 240, 615, 600));
     picIcon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picIcon->setLineWidth(2);
     picIcon->setPixmap(QPixmap(QStringLiteral(":/about/about.gif")));
     picIcon->setObjectName(QStringLiteral("picIcon"));
     picIcon->setFocusPolicy(Qt::TabFocus);
 
-    lblTitle = MakeLabel(this, Twips(1050, 240, 3885, 480), QString(), QStringLiteral("lblTitle"));
+    lblTitle = MakeLabel(this, RectFromTwips(1050, 240, 3885, 480), QString(), QStringLiteral("lblTitle"));
     SetTextColor(lblTitle, Qt::black);
-    lblVersion = MakeLabel(this, Twips(1080, 780, 3885, 225), QString(), QStringLiteral("lblVersion"));
-    lblDescription = MakeLabel(this, Twips(960, 1440, 5445, 930),
+    lblVersion = MakeLabel(this, RectFromTwips(1080, 780, 3885, 225), QString(), QStringLiteral("lblVersion"));
+    lblDescription = MakeLabel(this, RectFromTwips(960, 1440, 5445, 930),
                                QStringLiteral("欢迎使用Torvane1.26版本，该版本包含机械电子工程专业词汇9万余条，可英汉、汉英双向查询，"
                                               "本词典将永久免费使用，欢迎加盟词典完善工作！"),
                                QStringLiteral("lblDescription"));
     SetTextColor(lblDescription, Qt::black);
     MakeLine(this, 90, 2445, 6600, 1, QColor(128, 128, 128));
     MakeLine(this, 105, 2460, 6600, 2, QColor(255, 255, 255));
-    lblDisclaimer = MakeLabel(this, Twips(255, 2625, 3630, 345), QStringLiteral("专业的英语，让您站的更高，看的更远……"),
+    lblDisclaimer = MakeLabel(this, RectFromTwips(255, 2625, 3630, 345), QStringLiteral("专业的英语，让您站的更高，看的更远……"),
                               QStringLiteral("lblDisclaimer"));
     SetTextColor(lblDisclaimer, Qt::black);
-    Label1 = MakeLabel(this, Twips(2160, 3240, 1575, 375), QStringLiteral("© 2026 Torvane"), QStringLiteral("Label1"));
-    Label2 = MakeLabel(this, Twips(2160, 3720, 1455, 255), QStringLiteral("tv@torvane.cn"), QStringLiteral("Label2"));
+    Label1 = MakeLabel(this, RectFromTwips(2160, 3240, 1575, 375), QStringLiteral("© 2026 Torvane"), QStringLiteral("Label1"));
+    Label2 = MakeLabel(this, RectFromTwips(2160, 3720, 1455, 255), QStringLiteral("tv@torvane.cn"), QStringLiteral("Label2"));
     QFont contactFont(QStringLiteral("宋体"));
     contactFont.setPointSize(9);
     contactFont.setUnderline(true);

@@ -74,43 +74,43 @@ void Form1::CreateControls() {
     auto* client = new QWidget(this);
     setCentralWidget(client);
 
-    QueryLabel = Place(new QLabel(QStringLiteral("本地查询："), client), TwipsRect(120, 45, 975, 255));
-    KeyWord = Place(new QLineEdit(client), TwipsRect(1080, 45, 2055, 320));
+    QueryLabel = Place(new QLabel(QStringLiteral("本地查询："), client), RectFromTwips(120, 45, 975, 255));
+    KeyWord = Place(new QLineEdit(client), RectFromTwips(1080, 45, 2055, 320));
     QFont keywordFont(QStringLiteral("宋体"));
     keywordFont.setPointSizeF(10.5);
     keywordFont.setWeight(QFont::Normal);
     KeyWord->setFont(keywordFont);
     KeyWord->installEventFilter(this);
 
-    Command1 = Place(new QPushButton(QStringLiteral("查询"), client), TwipsRect(3240, 0, 735, 375));
-    Command2 = Place(new QPushButton(QStringLiteral("词霸查询"), client), TwipsRect(4200, 0, 975, 375));
-    Command3 = Place(new QPushButton(QStringLiteral("谷歌查询"), client), TwipsRect(5400, 0, 975, 375));
-    Command4 = Place(new QPushButton(QStringLiteral("百度搜索"), client), TwipsRect(6600, 0, 975, 375));
-    Command5 = Place(new QPushButton(QStringLiteral("返回欢迎页"), client), TwipsRect(10440, 0, 1215, 375));
+    Command1 = Place(new QPushButton(QStringLiteral("查询"), client), RectFromTwips(3240, 0, 735, 375));
+    Command2 = Place(new QPushButton(QStringLiteral("词霸查询"), client), RectFromTwips(4200, 0, 975, 375));
+    Command3 = Place(new QPushButton(QStringLiteral("谷歌查询"), client), RectFromTwips(5400, 0, 975, 375));
+    Command4 = Place(new QPushButton(QStringLiteral("百度搜索"), client), RectFromTwips(6600, 0, 975, 375));
+    Command5 = Place(new QPushButton(QStringLiteral("返回欢迎页"), client), RectFromTwips(10440, 0, 1215, 375));
     for (QPushButton* button : {Command1, Command2, Command3, Command4, Command5}) {
         button->setAutoDefault(false);  // Enter and Escape belong to the keyword box
         button->setDefault(false);
     }
 
     // The status labels lie under the browser, which covers them.
-    GetSrcSta = Place(new QLabel(client), TwipsRect(360, 480, 735, 375));
-    BaikeResult = Place(new QLabel(client), TwipsRect(1440, 480, 735, 375));
-    LocalResult = Place(new QLabel(client), TwipsRect(2400, 480, 1335, 375));
+    GetSrcSta = Place(new QLabel(client), RectFromTwips(360, 480, 735, 375));
+    BaikeResult = Place(new QLabel(client), RectFromTwips(1440, 480, 735, 375));
+    LocalResult = Place(new QLabel(client), RectFromTwips(2400, 480, 1335, 375));
     GetSrcSta->setObjectName(QStringLiteral("GetSrcSta"));
     BaikeResult->setObjectName(QStringLiteral("BaikeResult"));
     LocalResult->setObjectName(QStringLiteral("LocalResult"));
 
     const QString pageFolder = QString::fromStdU16String((appDir_ / "tmp").u16string());
-    RightBrowser = Place(new ui::RightBrowser(pageFolder, client), TwipsRect(0, 480, 12015, 7140));
+    RightBrowser = Place(new ui::RightBrowser(pageFolder, client), RectFromTwips(0, 480, 12015, 7140));
     RightBrowser->setFocusPolicy(Qt::StrongFocus);
     RightBrowser->raise();
 
     const PageTemplates& templates = DefaultPageTemplates();
-    HeadText = Place(new QPlainTextEdit(QtText(templates.HeadText), client), TwipsRect(0, 8280, 11895, 375));
-    EndText = Place(new QPlainTextEdit(QtText(templates.EndText), client), TwipsRect(0, 8640, 11895, 495));
+    HeadText = Place(new QPlainTextEdit(QtText(templates.HeadText), client), RectFromTwips(0, 8280, 11895, 375));
+    EndText = Place(new QPlainTextEdit(QtText(templates.EndText), client), RectFromTwips(0, 8640, 11895, 495));
     HeadText->hide();
     EndText->hide();
-    PostNewWord = Place(new QLineEdit(QtText(templates.PostNewWord), client), TwipsRect(120, 9240, 10335, 495));
+    PostNewWord = Place(new QLineEdit(QtText(templates.PostNewWord), client), RectFromTwips(120, 9240, 10335, 495));
     PostNewWord->setCursorPosition(0);
 
     QueryLabel->setObjectName(QStringLiteral("QueryLabel"));
@@ -143,10 +143,10 @@ void Form1::Load() {
     // The designed client area, placed where it was designed; the outer height then
     // shrinks to 8385 twips so the template boxes below the browser are out of sight.
     const int menuHeight = menuBar()->sizeHint().height();
-    setGeometry(Twips(kClientLeftTwips), Twips(kClientTopTwips) - menuHeight, Twips(kClientWidthTwips),
-                Twips(kClientHeightTwips) + menuHeight);
+    setGeometry(PixelsFromTwips(kClientLeftTwips), PixelsFromTwips(kClientTopTwips) - menuHeight, PixelsFromTwips(kClientWidthTwips),
+                PixelsFromTwips(kClientHeightTwips) + menuHeight);
     const int frameAllowance = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    setFixedSize(Twips(kClientWidthTwips), Twips(kOuterHeightTwips) - frameAllowance);
+    setFixedSize(PixelsFromTwips(kClientWidthTwips), PixelsFromTwips(kOuterHeightTwips) - frameAllowance);
     KeyWord->setFocus();
 }
 
@@ -158,7 +158,7 @@ void Form1::showEvent(QShowEvent* event) {
     heightSet_ = true;
     // Now that the window manager has framed the window, make the outer height exact.
     const int frame = std::max(0, frameGeometry().height() - geometry().height());
-    setFixedSize(Twips(kClientWidthTwips), Twips(kOuterHeightTwips) - frame);
+    setFixedSize(PixelsFromTwips(kClientWidthTwips), PixelsFromTwips(kOuterHeightTwips) - frame);
 }
 
 PageTemplates Form1::CurrentTemplates() const {
