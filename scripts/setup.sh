@@ -31,7 +31,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 echo "== building in $build"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# In CI every warning is an error.
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORVANE_WERROR=$werror >/dev/null
 cmake --build "$build" --parallel
 
 bash "$top/scripts/prepare-dictionary.sh" "$build/bin"

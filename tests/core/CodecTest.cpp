@@ -41,8 +41,9 @@ TEST(CodecTest, EveryWritableUnitComesBackFromItsCode) {
     for (std::uint32_t u = 0; u < 0x10000; ++u) {
         const auto unit = static_cast<char16_t>(u);
         const std::int16_t code = CharacterCode(unit);
-        if (code != 63)
+        if (code != 63) {
             ASSERT_EQ(CharacterOfCode(code), unit) << "unit " << u;
+        }
     }
 }
 
@@ -70,8 +71,9 @@ TEST(CodecTest, ShiftMovesEveryCodeByTheOffset) {
         const std::u16string encoded = EncodeText(clear, offset);
         ASSERT_EQ(encoded.size(), clear.size());
         for (std::size_t i = 0; i < clear.size(); ++i)
-            if (encoded[i] != kReplacementCharacter)
+            if (encoded[i] != kReplacementCharacter) {
                 EXPECT_EQ(CharacterCode(encoded[i]), CharacterCode(clear[i]) + offset) << i;
+            }
         EXPECT_EQ(DecodeText(encoded, offset), clear) << offset;
     }
 }
