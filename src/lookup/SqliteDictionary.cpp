@@ -23,26 +23,26 @@ using sqlite_statement::Prepare;
 using sqlite_statement::Statement;
 using sqlite_statement::Step;
 
-// The trigram index query for candidate rows whose column may hold the keyword: every
-// run of at least three characters that the index folds alike (IndexFoldsAlike) as one
-// phrase, the phrases joined by AND, quotes doubled so that no character is read as query
-// syntax. Empty when no such run exists and the index cannot serve the keyword. Candidates
-// are checked anyway, so a long keyword is queried by its first kMaxPhraseUnits only: the
-// query's cost stays bounded whatever was pasted into the box.
+// The trigram index query for candidate rows whose column may hold the keyword: the
+// folded keyword as one phrase (every run between code 0s, which no index holds, of at
+// least three units, the runs joined by AND), quotes doubled so that no character is read
+// as query syntax. Empty when no such run exists and the index cannot serve the keyword.
+// Candidates are checked anyway, so a long keyword is queried by its first
+// kMaxPhraseUnits only: the query's cost stays bounded whatever was pasted into the box.
 constexpr std::size_t kMaxPhraseUnits = 64;
 
 std::u16string IndexPhrase(Column column, std::u16string_view keyword) {
-    keyword = keyword.substr(0, kMaxPhraseUnits);
+    const std::u16string folded = FoldedStoredText(keyword.substr(0, kMaxPhraseUnits));
     std::u16string query;
     std::size_t i = 0;
-    while (i < keyword.size()) {
-        std::size_t end = i;
-        while (end < keyword.size() && IndexFoldsAlike(keyword[end]))
-            ++end;
+    while (i < folded.size()) {
+        std::size_t end = folded.find(u'\0', i);
+        if (end == std::u16string::npos)
+            end = folded.size();
         if (end - i >= 3) {
             query += query.empty() ? u"" : u" AND ";
             query += column == Column::Cn ? u"cn : \"" : u"en : \"";
-            for (const char16_t c : keyword.substr(i, end - i)) {
+            for (const char16_t c : std::u16string_view(folded).substr(i, end - i)) {
                 if (c == u'"')
                     query += u'"';
                 query += c;
@@ -219,7 +219,7 @@ std::string sqlite_format::EditTriggerSql(const char* event) {
 std::vector<std::u16string> sqlite_format::IndexPairs(std::u16string_view text) {
     std::vector<std::u16string> pairs;
     for (std::size_t i = 0; i + 1 < text.size(); ++i)
-        pairs.push_back({IndexFold(text[i]), IndexFold(text[i + 1])});
+        pairs.push_back({FoldStoredLetter(text[i]), FoldStoredLetter(text[i + 1])});
     // Each pair once, in linear-logarithmic time even for a very long text.
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
@@ -286,7 +286,7 @@ std::unique_ptr<EntryCursor> SqliteDictionary::FindEntries(Column column, std::u
     SqliteCursor::Filter filter{column, StoredTextMatch(ToUtf8(encodedKeyword))};
     const std::u16string phrase = indexed_ ? IndexPhrase(column, encodedKeyword) : std::u16string();
     const bool usePairs = paired_ && column == Column::Cn && encodedKeyword.size() == 2 &&
-                          IndexFoldsAlike(encodedKeyword[0]) && IndexFoldsAlike(encodedKeyword[1]);
+                          encodedKeyword[0] != 0 && encodedKeyword[1] != 0;
     if (phrase.empty() && !usePairs) {
         if (packed_) {
             Statement blobs = Prepare(path_, db_.get(), std::string("SELECT rows FROM ") + sqlite_format::kPackedTable + " ORDER BY first_row");

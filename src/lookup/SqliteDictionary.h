@@ -18,10 +18,11 @@ inline constexpr const char* kMetaTable = "torvane_meta";
 inline constexpr const char* kOffsetKey = "shift_offset";
 inline constexpr const char* kFormatKey = "format";
 inline constexpr const char* kFormatValue = "torvane-dictionary-1";
-// A trigram index over cn and en, kept in the file by the writer: it narrows a search
-// for three or more characters to candidate rows, which the exact test then checks.
+// A trigram index over cn and en as FoldedStoredText makes them, kept in the file by the
+// writer: it narrows a search for three or more characters to candidate rows, which the
+// exact test then checks.
 inline constexpr const char* kIndexTable = "main_trigrams";
-// Every pair of neighbouring characters of each cn value, letters folded to lower case,
+// Every pair of neighbouring characters of each cn value, folded (FoldedStoredText),
 // with its row: the index for two-character Chinese keywords, the common case, which
 // the trigram index cannot serve.
 inline constexpr const char* kPairTable = "main_cn_pairs";

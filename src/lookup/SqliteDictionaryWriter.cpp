@@ -7,6 +7,7 @@
 #include "FileDigest.h"
 #include "LookupError.h"
 #include "PackedRows.h"
+#include "StoredTextMatch.h"
 
 namespace torvane {
 namespace {
@@ -41,12 +42,20 @@ SqliteDictionaryWriter::SqliteDictionaryWriter(std::filesystem::path target, std
     Exec((std::string("INSERT INTO ") + sqlite_format::kMetaTable + " VALUES ('" + sqlite_format::kFormatKey + "', '" +
           sqlite_format::kFormatValue + "'), ('" + sqlite_format::kOffsetKey + "', '" + std::to_string(offset) + "')")
              .c_str());
-    if (withIndex_)
+    if (withIndex_) {
         Exec((std::string("CREATE TABLE ") + sqlite_format::kPairTable + " (pair TEXT, id INTEGER, PRIMARY KEY (pair, id)) WITHOUT ROWID").c_str());
+        // The trigram index holds the folded texts (FoldedStoredText), given row by row,
+        // and no text of its own (contentless): it is only asked for row numbers.
+        Exec((std::string("CREATE VIRTUAL TABLE ") + sqlite_format::kIndexTable +
+              " USING fts5(cn, en, content='', tokenize='trigram case_sensitive 1')")
+                 .c_str());
+    }
     Exec("BEGIN");
     insert_ = Prepare("INSERT INTO main (cn, en) VALUES (?1, ?2)");
-    if (withIndex_)
+    if (withIndex_) {
         insertPair_ = Prepare(std::string("INSERT INTO ") + sqlite_format::kPairTable + " VALUES (?1, ?2)");
+        insertTrigrams_ = Prepare(std::string("INSERT INTO ") + sqlite_format::kIndexTable + " (rowid, cn, en) VALUES (?1, ?2, ?3)");
+    }
 }
 
 SqliteDictionaryWriter::~SqliteDictionaryWriter() = default;
@@ -79,9 +88,21 @@ void SqliteDictionaryWriter::Add(const std::optional<std::u16string>& cn, const 
     sqlite3_reset(insert_.get());
     if (rc != SQLITE_DONE)
         Fail("cannot write a row: ");
-    if (!insertPair_ || !cn)
+    if (!withIndex_)
         return;
     const sqlite3_int64 row = sqlite3_last_insert_rowid(db_.get());
+    auto folded = [](const std::optional<std::u16string>& text) -> std::optional<std::u16string> {
+        return text ? std::optional(FoldedStoredText<char16_t>(*text)) : std::nullopt;
+    };
+    sqlite3_bind_int64(insertTrigrams_.get(), 1, row);
+    BindText(insertTrigrams_.get(), 2, folded(cn));
+    BindText(insertTrigrams_.get(), 3, folded(en));
+    const int indexed = sqlite3_step(insertTrigrams_.get());
+    sqlite3_reset(insertTrigrams_.get());
+    if (indexed != SQLITE_DONE)
+        Fail("cannot index a row: ");
+    if (!cn)
+        return;
     for (const std::u16string& pair : sqlite_format::IndexPairs(*cn)) {
         sqlite3_bind_text16(insertPair_.get(), 1, pair.data(), static_cast<int>(pair.size() * 2), SQLITE_TRANSIENT);
         sqlite3_bind_int64(insertPair_.get(), 2, row);
@@ -132,10 +153,8 @@ void SqliteDictionaryWriter::WritePackedRows() {
 
 void SqliteDictionaryWriter::Commit() {
     if (withIndex_) {
-        // An index over the table's own texts (external content): no text stored twice.
         const std::string index = sqlite_format::kIndexTable;
-        Exec(("CREATE VIRTUAL TABLE " + index + " USING fts5(cn, en, content='main', content_rowid='rowid', tokenize='trigram')").c_str());
-        Exec(("INSERT INTO " + index + "(" + index + ") VALUES ('rebuild')").c_str());
+        Exec(("INSERT INTO " + index + "(" + index + ") VALUES ('optimize')").c_str());
         WritePackedRows();
         // Any later edit of main by another program marks the indexes stale.
         for (const char* event : sqlite_format::kEditEvents)
@@ -151,6 +170,7 @@ void SqliteDictionaryWriter::Commit() {
     Exec("COMMIT");
     insert_.reset();
     insertPair_.reset();
+    insertTrigrams_.reset();
     if (sqlite3_close(db_.get()) != SQLITE_OK)
         Fail("cannot close the dictionary: ");
     db_.release();

@@ -52,6 +52,7 @@ private:
     std::unique_ptr<sqlite3, CloseDatabase> db_;
     Statement insert_;
     Statement insertPair_;
+    Statement insertTrigrams_;
 };
 
 }  // namespace torvane

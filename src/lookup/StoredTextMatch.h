@@ -26,19 +26,15 @@ constexpr Char FoldStoredLetter(Char c) {
     return (c >= Char(kStoredCapitalA) && c <= Char(kStoredCapitalZ)) ? static_cast<Char>(c + 32) : c;
 }
 
-// How the indexes of our dictionary files fold the stored codes (SQLite's trigram
-// tokenizer and our pair index): A-Z of the codes themselves, as the file format fixes.
-constexpr char16_t IndexFold(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-
-// True when an index that folds with IndexFold finds every text that FoldStoredLetter lets
-// match this code: it may give more candidates, which are checked, but never fewer. Not so
-// for the stored 'A' and 'a' with offset -1, nor for a code 0, which no index holds.
-constexpr bool IndexFoldsAlike(char16_t c) {
-    if (c == 0)
-        return false;
-    const char16_t small = FoldStoredLetter(c);
-    const bool isLetter = small != c || (c >= kStoredCapitalA + 32 && c <= kStoredCapitalZ + 32);
-    return !isLetter || IndexFold(small) == IndexFold(static_cast<char16_t>(small - 32));
+// A stored text as our dictionary files' indexes hold it: every code folded as above, so
+// that an index lookup of the folded keyword finds exactly the candidates the test below
+// accepts, and more only where the index is coarser (trigrams, pairs).
+template <typename Char>
+std::basic_string<Char> FoldedStoredText(std::basic_string_view<Char> text) {
+    std::basic_string<Char> folded(text);
+    for (Char& c : folded)
+        c = FoldStoredLetter(c);
+    return folded;
 }
 
 // Tests stored texts for one encoded keyword: UTF-8 texts as SQLite and the Access reader
@@ -47,10 +43,7 @@ constexpr bool IndexFoldsAlike(char16_t c) {
 template <typename Char>
 class BasicStoredTextMatch {
 public:
-    explicit BasicStoredTextMatch(std::basic_string<Char> keyword) : folded_(std::move(keyword)) {
-        for (Char& c : folded_)
-            c = FoldStoredLetter(c);
-    }
+    explicit BasicStoredTextMatch(std::basic_string_view<Char> keyword) : folded_(FoldedStoredText(keyword)) {}
 
     bool operator()(std::basic_string_view<Char> text) const {
         const std::size_t size = folded_.size();
