@@ -6,8 +6,10 @@
 #include <unordered_set>
 
 #include "CedictReader.h"
-#include "JetDictionaryWriter.h"
+#include "Codec.h"
 #include "Command.h"
+#include "JetDictionaryWriter.h"
+#include "ShiftOffset.h"
 #include "TsvReader.h"
 #include "Utf.h"
 
@@ -141,6 +143,8 @@ std::vector<ClearPair> CollectDefaultRows(const std::optional<std::filesystem::p
     std::vector<CedictSense> senses;
     const CedictCounts counts = ReadCedict(*cedictAllJs, [&](const std::string& simplified, const std::string& sense) {
         CedictSense read{FromUtf8(simplified), FromUtf8(sense), SenseVerdict::Term, false};
+        // A no-break space, which code page 936 cannot write, is a space in an English sense.
+        std::replace(read.en.begin(), read.en.end(), u'\u00A0', u' ');
         read.verdict = ClassifySense(sense, IsOneCharacter(read.cn));
         read.generalSenseOfTerm = read.verdict == SenseVerdict::Term && termsEn.contains(TermForm(read.en)) && !termsCn.contains(read.cn);
         senses.push_back(std::move(read));
@@ -148,17 +152,23 @@ std::vector<ClearPair> CollectDefaultRows(const std::optional<std::filesystem::p
     report.cedictHeadwords = counts.headwords;
     report.cedictSenses = counts.senses;
 
-    // A headword whose every sense would be left out, and that the glossary does not
-    // hold with one of them, keeps one.
+    // A headword whose every sense would be left out, or could not be stored, keeps one:
+    // its first term that can be stored, else its first sense that can.
     std::unordered_map<std::u16string, std::vector<std::size_t>> byHeadword;
     for (std::size_t i = 0; i < senses.size(); ++i)
         byHeadword[senses[i].cn].push_back(i);
     for (const auto& [cn, indices] : byHeadword) {
-        const auto row = [&](std::size_t i) -> const CedictSense& { return senses[i]; };
-        if (std::any_of(indices.begin(), indices.end(), [&](std::size_t i) { return row(i).Wanted(); }))
+        const auto storable = [&](std::size_t i) {
+            return SurvivesEncoding(senses[i].cn, ShiftOffset) && SurvivesEncoding(senses[i].en, ShiftOffset);
+        };
+        if (std::any_of(indices.begin(), indices.end(), [&](std::size_t i) { return senses[i].Wanted() && storable(i); }))
             continue;
-        const auto term = std::find_if(indices.begin(), indices.end(), [&](std::size_t i) { return row(i).verdict == SenseVerdict::Term; });
-        senses[term != indices.end() ? *term : indices.front()].forced = true;
+        auto keep = std::find_if(indices.begin(), indices.end(),
+                                 [&](std::size_t i) { return senses[i].verdict == SenseVerdict::Term && storable(i); });
+        if (keep == indices.end())
+            keep = std::find_if(indices.begin(), indices.end(), storable);
+        if (keep != indices.end())
+            senses[*keep].forced = true;
     }
 
     for (CedictSense& sense : senses) {
