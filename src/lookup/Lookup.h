@@ -1,5 +1,18 @@
 #pragma once
 
+// The road of one lookup, and the file of each stage:
+//   keyword, as the box holds it → trimmed, too short? (Lookup.cpp)
+//   → the column searched (SearchedColumn, below)
+//   → the keyword encoded with the shift offset (Codec, ShiftOffset)
+//   → the store finds the matching records (DictionaryStore: DictionaryFormat picks
+//     SqliteDictionary or JetDictionary; StoredTextMatch says what a match is)
+//   → both columns decoded into entry texts with their scores (ResultList)
+//   → shortest first, ties as the exchange procedure leaves them (SortResults)
+//   → the page written in code page 936 (ResultPage, page/*.html, Cp936Encoder,
+//     FileReplacement).
+// A new store format is one more backend beside SqliteDictionary and JetDictionary and
+// one line in DictionaryStore::Open; the page is changed in page/ and ResultPage.
+
 #include <filesystem>
 #include <optional>
 #include <string_view>
