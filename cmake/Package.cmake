@@ -1,6 +1,6 @@
 # cpack: the Debian package torvane_VERSION_ARCH.deb of what cmake --install lays out,
-# under /usr. Its dependencies come from the libraries the programs link (dpkg-shlibdeps),
-# plus the browser engine's helper process, which no binary links.
+# under /usr. Its dependencies come from the libraries the programs link (dpkg-shlibdeps;
+# the browser engine's library brings its helper process, libqt6webenginecore6-bin).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME torvane)
 set(CPACK_PACKAGE_VENDOR "Torvane developers")
@@ -16,7 +16,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TORVANE_SITE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/packaging/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
