@@ -66,6 +66,12 @@ check "damaged own dictionary exit" 2 $?
 check "the error names the user's file" 1 "$(grep -c "$home/.local/share/torvane/dict.mdb" "$work/err")"
 rm -rf "$home/.local/share/torvane"
 
+# The page folder's own tests, where permissions bind.
+cp "$build/bin/torvane_core_tests" "$work/torvane_core_tests"
+as_user "$work/torvane_core_tests" --gtest_filter='PageFolderTest.*' > "$work/core.log" 2>&1
+check "page folder tests as $user" 0 $?
+check "page folder tests as $user: none skipped" 0 "$(grep -c '\[  SKIPPED \]' "$work/core.log")"
+
 # The window, from the installed folder: the pages come from the user's copy, with icons.
 cp "$window_test" "$work/InstalledWindowTest"
 chmod 755 "$work/InstalledWindowTest"
