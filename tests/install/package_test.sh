@@ -31,6 +31,10 @@ for name in $(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//'); do
   check "apt knows $name" yes "$(apt-cache show "$name" > /dev/null 2>&1 && echo yes)"
 done
 
+# apt resolves every dependency (simulated: this machine keeps its /usr).
+apt-get install -s "$deb" > "$work/apt.log" 2>&1
+check "apt-get install resolves" 1 "$(grep -c '^Inst torvane ' "$work/apt.log")"
+
 mkdir -p "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
 desktop-file-validate "$work/unpacked/usr/share/applications/torvane.desktop"
@@ -57,7 +61,7 @@ check "dpkg --purge exit" 0 $?
 check "nothing left after purge" "" "$(cd "$root" && find . -path ./var -prune -o ! -name . -print)"
 
 if [ "$failures" -ne 0 ]; then
-  cat "$work/package.log" "$work/dpkg.log"
+  cat "$work/package.log" "$work/apt.log" "$work/dpkg.log"
   echo "$failures check(s) failed"
   exit 1
 fi
