@@ -22,11 +22,13 @@ fs::path ProbeName() {
     return name;
 }
 
-bool SameFile(const fs::path& source, const fs::path& copy) {
-    std::error_code ec;
-    if (!fs::is_regular_file(copy, ec) || fs::file_size(copy, ec) != fs::file_size(source, ec) || ec)
+// Whether the copy is current: a regular file of the source's size and time.
+bool IsCurrentCopy(const fs::path& source, const fs::path& copy) {
+    std::error_code sourceError, copyError;
+    if (!fs::is_regular_file(copy, copyError) || fs::file_size(copy, copyError) != fs::file_size(source, sourceError))
         return false;
-    return fs::last_write_time(copy, ec) == fs::last_write_time(source, ec) && !ec;
+    const bool sameTime = fs::last_write_time(copy, copyError) == fs::last_write_time(source, sourceError);
+    return sameTime && !sourceError && !copyError;
 }
 
 [[noreturn]] void Fail(const fs::path& path, const std::string& what, const std::error_code& ec) {
@@ -74,12 +76,16 @@ void RefreshPageAssets(const fs::path& from, const fs::path& to) {
     if (ec)
         Fail(from, "the page assets cannot be listed", ec);
     for (; entry != end; entry.increment(ec)) {
-        const fs::path target = to / fs::relative(entry->path(), from);
+        const fs::path relative = entry->path().lexically_relative(from);
+        // A page left in the installed folder (by root, who can write it) is no asset.
+        if (relative == "temp.html")
+            continue;
+        const fs::path target = to / relative;
         if (entry->is_directory(ec)) {
             fs::create_directories(target, ec);
             if (ec)
                 Fail(target, "the page folder cannot be made", ec);
-        } else if (entry->is_regular_file(ec) && !SameFile(entry->path(), target)) {
+        } else if (entry->is_regular_file(ec) && !IsCurrentCopy(entry->path(), target)) {
             CopyWhole(entry->path(), target);
         }
     }

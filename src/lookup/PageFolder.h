@@ -18,7 +18,8 @@ std::filesystem::path PageFolderInUse(const std::filesystem::path& appDir);
 bool FolderIsWritable(const std::filesystem::path& folder);
 
 // Copies every file under from into to, where the copy is missing or differs from the
-// file in size or time; files of to that from lacks (the result page) stay. Each copy is
+// file in size or time, except a result page left in from; files of to that from lacks
+// (the user's result page) stay. Each copy is
 // whole or absent. Throws LookupError (PageWriteFailed) naming the file that failed.
 void RefreshPageAssets(const std::filesystem::path& from, const std::filesystem::path& to);
 

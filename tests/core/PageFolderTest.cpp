@@ -70,6 +70,7 @@ TEST_F(PageFolderTest, RefreshCopiesEveryAssetWithItsTime) {
 TEST_F(PageFolderTest, RefreshReplacesAChangedAssetAndKeepsThePage) {
     RefreshPageAssets(installed(), own());
     WriteFileBytes(own() / "temp.html", "the last page");
+    WriteFileBytes(installed() / "temp.html", "a page root wrote beside the program");
     // The same size, another time: an update of the installed program.
     WriteFileBytes(installed() / "welcome.html", "<p>updated</p>");
     fs::last_write_time(installed() / "welcome.html", fs::last_write_time(installed() / "welcome.html") + std::chrono::hours(1));
