@@ -4,7 +4,8 @@ and the two icons of the result page. Pure Python (no imaging library): each pix
 sampled 4x4 times, colours are reduced to a 6x6x6 cube plus full transparency, and the
 files are written as palette PNG and GIF by the encoders below.
 
-    python3 scripts/draw-images.py   (rewrites the files under app/, src/about/, assets/tmp/images/)
+    python3 scripts/draw-images.py   (rewrites the files under app/, app/icons/ (the menu
+                                      icon at each size), src/about/, assets/tmp/images/)
 """
 import math
 import os
@@ -175,13 +176,17 @@ GREEN = (40, 140, 60)
 ORANGE = (230, 130, 30)
 
 
-def window_icon():  # a gear with a magnifier rim: engineering terms, looked up
-    return render(32, 32, [
-        (gear(16, 16, 11, 14.5, 10, 0), STEEL),
-        (circle(16, 16, 8), LIGHT),
-        (ring(14.5, 14.5, 6.5, 4.3), (20, 40, 80)),
-        (segment(19.5, 19.5, 25, 25, 1.8), (20, 40, 80)),
+def window_icon(size=32):  # a gear with a magnifier rim: engineering terms, looked up
+    k = size / 32  # drawn on a 32-pixel grid, scaled for the menu's larger icons
+    return render(size, size, [
+        (gear(16 * k, 16 * k, 11 * k, 14.5 * k, 10, 0), STEEL),
+        (circle(16 * k, 16 * k, 8 * k), LIGHT),
+        (ring(14.5 * k, 14.5 * k, 6.5 * k, 4.3 * k), (20, 40, 80)),
+        (segment(19.5 * k, 19.5 * k, 25 * k, 25 * k, 1.8 * k), (20, 40, 80)),
     ])
+
+
+MENU_ICON_SIZES = (16, 24, 48, 64, 128, 256)  # and 32: the window icon itself
 
 
 def paper_and_glass(width, height, sheet, glass_c, glass_r, handle_end):
@@ -216,6 +221,9 @@ def main():
         (result_icon, os.path.join(TOP, "assets", "tmp", "images", "result.png"), write_png),
         (community_icon, os.path.join(TOP, "assets", "tmp", "images", "6.png"), write_png),
     ]
+    for size in MENU_ICON_SIZES:  # the installed icon theme's sizes
+        outputs.append((lambda size=size: window_icon(size), os.path.join(TOP, "app", "icons", "%d.png" % size), write_png))
+    os.makedirs(os.path.join(TOP, "app", "icons"), exist_ok=True)
     for draw, path, write in outputs:
         palette, rows = quantize(draw())
         write(path, palette, rows)

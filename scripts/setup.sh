@@ -18,6 +18,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdg-utils sqlite3
+  dpkg-dev desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

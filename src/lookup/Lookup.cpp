@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <new>
+#include <system_error>
 
 #include "Codec.h"
 #include "DictionaryStore.h"
 #include "LookupError.h"
 #include "ShiftOffset.h"
+#include "UserFolders.h"
 
 namespace torvane {
 namespace {
@@ -56,7 +58,18 @@ Column SearchedColumn(std::u16string_view trimmedKeyword) {
     return !trimmedKeyword.empty() && trimmedKeyword.front() > u'~' ? Column::Cn : Column::En;
 }
 
-std::filesystem::path DictionaryPath(const std::filesystem::path& appDir) { return appDir / "data" / "dict.mdb"; }
+std::filesystem::path DictionaryPath(const std::filesystem::path& appDir) {
+    const std::filesystem::path own = UserDataFolder();
+    if (!own.empty()) {
+        const std::filesystem::path path = own / "dict.mdb";
+        std::error_code ec;
+        const auto status = std::filesystem::symlink_status(path, ec);
+        // One that cannot even be looked at is still the user's: opening it says why.
+        if (std::filesystem::exists(status) || (ec && ec != std::errc::no_such_file_or_directory))
+            return path;
+    }
+    return appDir / "data" / "dict.mdb";
+}
 
 std::u16string_view TrimKeyword(std::u16string_view keyword) {
     while (!keyword.empty() && IsTrimmed(keyword.front()))

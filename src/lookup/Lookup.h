@@ -26,9 +26,11 @@ namespace torvane {
 // Empty when the keyword was too short and nothing was looked up; otherwise the page.
 using LookupOutcome = std::optional<WrittenPage>;
 
+// The user's own dictionary, UserDataFolder()/dict.mdb, when there is one; else the
+// installed appDir/data/dict.mdb.
 std::filesystem::path DictionaryPath(const std::filesystem::path& appDir);
 
-// Looks the keyword up in appDir/data/dict.mdb and writes the result page, the matches
+// Looks the keyword up in DictionaryPath(appDir) and writes the result page, the matches
 // ordered shortest first. The keyword is taken untrimmed, as the keyword box holds it.
 // Throws LookupError when the dictionary cannot be read (then no page is written) or the
 // page cannot be written.

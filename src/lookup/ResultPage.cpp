@@ -6,6 +6,7 @@
 #include "Cp936Encoder.h"
 #include "FileReplacement.h"
 #include "LookupError.h"
+#include "PageFolder.h"
 
 namespace torvane {
 namespace {
@@ -40,7 +41,7 @@ void SaveReplacing(const std::filesystem::path& target, const std::string& bytes
 
 }  // namespace
 
-std::filesystem::path ResultPagePath(const std::filesystem::path& appDir) { return appDir / "tmp" / "temp.html"; }
+std::filesystem::path ResultPagePath(const std::filesystem::path& appDir) { return PageFolderInUse(appDir) / "temp.html"; }
 
 WrittenPage WriteResultPage(const ResultList& list, const PageTemplates& templates, const std::filesystem::path& appDir) {
     WrittenPage written{ResultPagePath(appDir), true};

@@ -16,6 +16,7 @@
 #include "Lookup.h"
 #include "LookupError.h"
 #include "LookupErrorText.h"
+#include "PageFolder.h"
 #include "RightBrowser.h"
 #include "Twips.h"
 #include "WebLookups.h"
@@ -46,17 +47,27 @@ Widget* Place(Widget* widget, const QRect& rect) {
     return widget;
 }
 
+// The folder whose pages the browser may show. When no per-user folder can be made, the
+// installed one: the welcome page may still show, and every lookup reports the reason.
+std::filesystem::path ChosenPageFolder(const std::filesystem::path& appDir) {
+    try {
+        return PageFolderInUse(appDir);
+    } catch (const LookupError&) {
+        return appDir / "tmp";
+    }
+}
+
 }  // namespace
 
 Form1::Form1(std::filesystem::path appDir, WebHosts hosts, QWidget* parent)
-    : QMainWindow(parent), appDir_(std::move(appDir)) {
+    : QMainWindow(parent), appDir_(std::move(appDir)), pageFolder_(ChosenPageFolder(appDir_)) {
     setWindowTitle(QStringLiteral("Torvane"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     CreateControls();
 
-    const QString localWelcome = QString::fromStdU16String((appDir_ / "tmp" / "welcome.html").u16string());
+    const QString localWelcome = QString::fromStdU16String((pageFolder_ / "welcome.html").u16string());
     webLookups_ = new WebLookups(RightBrowser, KeyWord, localWelcome, std::move(hosts), this);
     connect(Command2, &QPushButton::clicked, webLookups_, &WebLookups::LookupCiba);
     connect(Command3, &QPushButton::clicked, webLookups_, &WebLookups::LookupGoogle);
@@ -100,7 +111,7 @@ void Form1::CreateControls() {
     BaikeResult->setObjectName(QStringLiteral("BaikeResult"));
     LocalResult->setObjectName(QStringLiteral("LocalResult"));
 
-    const QString pageFolder = QString::fromStdU16String((appDir_ / "tmp").u16string());
+    const QString pageFolder = QString::fromStdU16String(pageFolder_.u16string());
     RightBrowser = Place(new ui::RightBrowser(pageFolder, client), RectFromTwips(0, 480, 12015, 7140));
     RightBrowser->setFocusPolicy(Qt::StrongFocus);
     RightBrowser->raise();

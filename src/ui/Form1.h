@@ -72,6 +72,7 @@ private:
     void ShowLookupError(const QString& text);
 
     std::filesystem::path appDir_;
+    std::filesystem::path pageFolder_;  // the result page and the local welcome page
     WebLookups* webLookups_ = nullptr;
     QPointer<QMessageBox> errorBox_;
     QPointer<about::frmAbout> aboutDialog_;

@@ -5,7 +5,7 @@
 
 namespace torvane::ui {
 
-// Lets the browser read local files inside one folder only (the page folder tmp/):
+// Lets the browser read local files inside one folder only (the page folder in use):
 // a page there draws its own images, but no page reaches any other local file, and a
 // page that is not from the web opens no WebSocket.
 class LocalFileGuard : public QWebEngineUrlRequestInterceptor {
