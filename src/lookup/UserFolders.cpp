@@ -16,7 +16,7 @@ std::filesystem::path InWindowsFolder(const wchar_t* variable) {
     return base.empty() ? base : base / "Torvane";
 }
 #else
-// The base directory specification ignores a relative value, as if it were unset.
+// The XDG base directory rules ignore a relative value, as if it were unset.
 std::filesystem::path XdgFolder(const char* variable, const char* underHome) {
     const char* value = std::getenv(variable);
     if (value && *value == '/')

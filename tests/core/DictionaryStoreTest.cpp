@@ -189,19 +189,8 @@ TEST(DictionaryStoreTest, AnIndexedFileFindsWhatAScanOfItsTableFinds) {
         }
 }
 
-TEST(DictionaryStoreTest, AnEditOfTheTableByAnotherProgramRetiresTheIndexes) {
-    TempAppDir dir;
-    dir.WriteDictionary({{u"轴承", u"bearing"}});
-    InsertEncoded(dir.dictionary(), "INSERT INTO main VALUES (?1, ?2)", u"新轴承", u"new bearing");
-
-    DictionaryStore store = DictionaryStore::Open(dir.dictionary());
-    const std::vector<std::u16string> both = {u"轴承", u"新轴承"};
-    EXPECT_EQ(FoundCn(store, Column::En, u"bearing"), both) << "trigram index";
-    EXPECT_EQ(FoundCn(store, Column::Cn, u"轴承"), both) << "pair index";
-    EXPECT_EQ(FoundCn(store, Column::En, u"ng"), both) << "packed rows";
-}
-
-// Ways of changing main that its triggers do not see: each must send lookups to the scan.
+// Edits of main by another program, seen by its triggers or not: each must send lookups
+// to the scan, which finds the row the edit added.
 struct UnwatchedEdit {
     const char* name;
     const char* sql;
@@ -226,6 +215,7 @@ TEST_P(UnwatchedEditTest, SendsLookupsToTheScan) {
 }
 
 const UnwatchedEdit kUnwatchedEdits[] = {
+    {"InsertSeenByTheTriggers", ""},
     {"RebuiltAndRenamed", "CREATE TABLE main2 AS SELECT cn, en FROM main ORDER BY en; DROP TABLE main; ALTER TABLE main2 RENAME TO main"},
     {"RenamedAndCopied", "ALTER TABLE main RENAME TO old; CREATE TABLE main (cn TEXT, en TEXT); INSERT INTO main SELECT cn, en FROM old ORDER BY en"},
     {"InsertTriggerDropped", "DROP TRIGGER main_edited_INSERT"},
