@@ -10,7 +10,6 @@
 namespace torvane::about {
 namespace {
 
-
 QLabel* MakeLabel(QWidget* parent, const QRect& rect, const QString& text, const QString& objectName) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(rect);
