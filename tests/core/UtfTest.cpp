@@ -2,13 +2,16 @@
 
 #include <random>
 
+#ifndef _WIN32
 #include <unicode/ustring.h>
+#endif
 
 #include "Utf.h"
 
 namespace torvane {
 namespace {
 
+#ifndef _WIN32
 // ICU's own conversion with the same substitution: what FromUtf8 promises to equal.
 std::u16string IcuFromUtf8(std::string_view text) {
     std::u16string out(text.size(), u'\0');
@@ -19,6 +22,7 @@ std::u16string IcuFromUtf8(std::string_view text) {
     out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
     return out;
 }
+#endif
 
 struct Utf8Case {
     const char* name;
@@ -51,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"MalformedAfterWellFormed", "\xE8\xBD\xB4\xFF", u"轴\uFFFD"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ICU is the oracle where it is at hand: not in the Windows build, which has no ICU.
+#ifndef _WIN32
 TEST(FromUtf8Test, AgreesWithIcuOnArbitraryBytes) {
     std::mt19937 random(11);
     // Bytes drawn mostly from the ranges that make or nearly make UTF-8 sequences.
@@ -63,6 +69,7 @@ TEST(FromUtf8Test, AgreesWithIcuOnArbitraryBytes) {
         ASSERT_EQ(FromUtf8(bytes), IcuFromUtf8(bytes)) << "round " << round;
     }
 }
+#endif
 
 }  // namespace
 }  // namespace torvane
