@@ -49,6 +49,17 @@ fi
 mkdir -p "$deps/json"
 cp -r /usr/include/nlohmann "$deps/json/"
 
+# A native build's code page 936 table (ICU's), when there is one, for the Windows build's
+# (the system's) to be compared with.
+native_dump=${TORVANE_NATIVE_BUILD_DIR:-$top/build}/bin/cp936_table_dump
+if [ ! -x "$native_dump" ]; then
+  if [ "${CI:-}" = true ]; then
+    echo "windows-cross.sh: $native_dump: missing; CI runs this after scripts/setup.sh test" >&2
+    exit 2
+  fi
+  native_dump=
+fi
+
 echo "== cross-building in $build"
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
@@ -57,7 +68,8 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTORVANE_BUILD_UI=OFF -DTORVANE_BUILD_BENCH=OFF -DTORVANE_WERROR=$werror \
   -DTORVANE_SQLITE_SOURCE_DIR="$deps/sqlite" \
   -DTORVANE_GTEST_SOURCE_DIR=/usr/src/googletest/googletest \
-  -DTORVANE_JSON_INCLUDE_DIR="$deps/json" >/dev/null
+  -DTORVANE_JSON_INCLUDE_DIR="$deps/json" \
+  -DTORVANE_NATIVE_CP936_DUMP="$native_dump" >/dev/null
 cmake --build "$build" --parallel
 echo "== cross-build done after $(( $(date +%s) - started )) s"
 

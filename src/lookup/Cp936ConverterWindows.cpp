@@ -20,7 +20,9 @@ std::string SystemEncode(char16_t unit) {
 
 std::optional<char16_t> SystemDecode(const std::string& bytes) {
     wchar_t out[4];
-    const int n = MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), out, 4);
+    // Not MB_ERR_INVALID_CHARS: it also refuses 0xFF, which does map (to U+F8F5) both ways.
+    // What the system puts in for invalid bytes is weeded out by the round trip below.
+    const int n = MultiByteToWideChar(kCodePage, 0, bytes.data(), static_cast<int>(bytes.size()), out, 4);
     if (n != 1)
         return std::nullopt;
     return static_cast<char16_t>(out[0]);
