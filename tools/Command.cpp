@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "LookupError.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -33,10 +35,7 @@ std::filesystem::path PathFromUtf8(const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-std::string PathToUtf8(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
+std::string PathToUtf8(const std::filesystem::path& path) { return PathInMessage(path); }
 
 std::filesystem::path ExecutableDirectory() {
 #ifdef _WIN32

@@ -24,6 +24,7 @@ std::string TakeOption(Arguments& args, const std::string& name, const std::stri
 std::string TakeSinglePositional(Arguments& args, const std::string& what);
 
 std::filesystem::path PathFromUtf8(const std::string& text);
+// A path in UTF-8 as messages show it (see PathInMessage).
 std::string PathToUtf8(const std::filesystem::path& path);
 
 // The folder that holds this program.

@@ -7,6 +7,7 @@
 #include "Command.h"
 #include "FileReplacement.h"
 #include "LookupError.h"
+#include "ProgramArguments.h"
 
 namespace {
 
@@ -34,16 +35,18 @@ int main(int argc, char** argv) {
         {"lookup", &RunLookup},   {"offsets", &RunOffsets}, {"verify", &RunVerify},
     };
     torvane::InstallWriteSafety();
-    if (argc < 2 || commands.find(argv[1]) == commands.end()) {
+    WriteStandardStreamsAsBytes();
+    Arguments arguments = ProgramArguments(argc, argv);
+    if (arguments.empty() || commands.find(arguments.front()) == commands.end()) {
         std::cerr << kUsage;
         return kExitError;
     }
     try {
-        return commands.at(argv[1])(Arguments(argv + 2, argv + argc));
+        return commands.at(arguments.front())(Arguments(arguments.begin() + 1, arguments.end()));
     } catch (const std::bad_alloc&) {
         std::string command;
-        for (int i = 1; i < argc; ++i)
-            command += std::string(i > 1 ? " " : "") + argv[i];
+        for (const auto& argument : arguments)
+            command += (command.empty() ? "" : " ") + argument;
         std::cerr << "torvane-dict: out of memory running: " << command.substr(0, 400) << "\n";
     } catch (const UsageError& e) {
         std::cerr << "torvane-dict: " << e.message << "\n" << kUsage;

@@ -7,8 +7,8 @@ namespace torvane {
 // Character codes of Windows code page 936, as the dictionary codec counts them:
 // a character written as one byte b has code b; one written as lead L and trail T has
 // code L*256+T read as signed 16-bit (always negative, every lead byte is 0x81 or above).
-// Both directions are read once per process from ICU's converter and then answered by
-// table, so a lookup never calls the converter.
+// Both directions are read once per process from the platform's converter (see
+// Cp936Converter) and then answered by table, so a lookup never calls the converter.
 class Cp936Table {
 public:
     static const Cp936Table& Instance();

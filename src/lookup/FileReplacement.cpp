@@ -10,8 +10,12 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
+#include <chrono>
+#include <thread>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -109,6 +113,30 @@ bool SyncToDisk(const std::filesystem::path& path, bool folder) {
 #endif
 }
 
+// Puts the temporary file in the target's place. On Windows a rename cannot replace a file
+// that another handle has open; ReplaceFileW can, when the reader shares deletion (as
+// browsers do): the old file waits aside until its reader closes it. A target not there
+// yet is simply moved to. A reader that shares nothing is waited for a little, as it
+// usually closes soon.
+std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef _WIN32
+    for (int attempt = 0;; ++attempt) {
+        if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+            return {};
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return {};
+        const DWORD error = GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || attempt == 40)
+            return std::error_code(static_cast<int>(error), std::system_category());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+#else
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    return ec;
+#endif
+}
+
 }  // namespace
 
 FileReplacement::FileReplacement(std::filesystem::path target, LookupErrorCode failure, const std::vector<std::filesystem::path>& inputs)
@@ -149,9 +177,7 @@ void FileReplacement::Write(const std::string& bytes) {
 void FileReplacement::Commit() {
     if (!SyncToDisk(temporary_, false))
         Fail("cannot be flushed to disk: " + std::generic_category().message(errno));
-    std::error_code ec;
-    std::filesystem::rename(temporary_, target_, ec);
-    if (ec)
+    if (const std::error_code ec = RenameOver(temporary_, target_))
         Fail("cannot replace the old file: " + ec.message());
     committed_ = true;
     Unregister(temporary_);

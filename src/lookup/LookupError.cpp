@@ -2,8 +2,13 @@
 
 namespace torvane {
 
+std::string PathInMessage(const std::filesystem::path& path) {
+    const std::u8string text = std::filesystem::path(path).make_preferred().u8string();
+    return std::string(text.begin(), text.end());
+}
+
 LookupError::LookupError(LookupErrorCode code, std::filesystem::path path, const std::string& reason)
-    : std::runtime_error(reinterpret_cast<const char*>(path.u8string().c_str()) + std::string(": ") + reason),
+    : std::runtime_error(PathInMessage(path) + ": " + reason),
       code_(code), path_(std::move(path)), reason_(reason) {}
 
 }  // namespace torvane

@@ -19,6 +19,10 @@ enum class LookupErrorCode {
     PageWriteFailed,     // the result page could not be written
 };
 
+// A path as a message shows it: UTF-8, every separator the platform's own (a path put
+// together from a user's "C:/x" and our "data\dict.mdb" reads C:\x\data\dict.mdb).
+std::string PathInMessage(const std::filesystem::path& path);
+
 // A failure of one lookup, naming the file and the reason. what() is an English message
 // for logs and the tool; the window words its own message from code() and path().
 class LookupError : public std::runtime_error {

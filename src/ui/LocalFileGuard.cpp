@@ -8,6 +8,13 @@
 namespace torvane::ui {
 namespace {
 
+// Windows' file names ignore letter case: C:\Torvane\tmp and c:\torvane\TMP are one folder.
+#ifdef _WIN32
+constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseSensitive;
+#endif
+
 // The canonical form when the file exists, otherwise the cleaned absolute path: either
 // way no "..", and links resolved where there is something to resolve.
 QString Resolved(const QString& path) {
@@ -24,7 +31,7 @@ bool LocalFileGuard::Allows(const QUrl& url) const {
     if (!url.isLocalFile())
         return url.scheme().compare(QStringLiteral("file"), Qt::CaseInsensitive) != 0;
     const QString path = Resolved(url.toLocalFile());
-    return path.startsWith(allowedFolder_ + u'/');
+    return path.startsWith(allowedFolder_ + u'/', kFileNameCase);
 }
 
 void LocalFileGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {

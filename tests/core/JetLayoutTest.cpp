@@ -72,7 +72,7 @@ TEST(JetLayoutTest, AnIndirectUsageMapNamesTheSamePages) {
     EXPECT_EQ(ReadRows(dir.dictionary()), sound);
 
     const auto exported = testing::MdbExport(dir.dictionary(), "main");
-    TORVANE_REQUIRE_OR_SKIP(exported.has_value(), "mdb-export (mdbtools) cannot be run");
+    TORVANE_REQUIRE_MDB_EXPORT_OR_SKIP(exported.has_value());
     EXPECT_EQ(exported->rows.size() * 2, sound.size());
 }
 

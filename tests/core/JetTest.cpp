@@ -67,7 +67,7 @@ Records ReadAll(const std::filesystem::path& path, JetLayout layout = {}) {
 // a NULL as an empty field.
 void ExpectSameAsMdbExport(const std::filesystem::path& path, const JetLayout& layout, const Records& records) {
     const auto exported = testing::MdbExport(path, layout.table);
-    TORVANE_REQUIRE_OR_SKIP(exported.has_value(), "mdb-export (mdbtools) cannot be run");
+    TORVANE_REQUIRE_MDB_EXPORT_OR_SKIP(exported.has_value());
     const auto column = [&](const std::string& name) {
         // Column names compare as Jet compares them, ASCII letters folded.
         auto fold = [](std::string text) {
@@ -120,7 +120,7 @@ TEST(JetTest, MdbtoolsSeesOurTable) {
     TempAppDir dir;
     JetDictionaryWriter::Write(dir.dictionary(), kRows);
     const auto exported = testing::MdbExport(dir.dictionary(), "main");
-    TORVANE_REQUIRE_OR_SKIP(exported.has_value(), "mdb-export (mdbtools) cannot be run");
+    TORVANE_REQUIRE_MDB_EXPORT_OR_SKIP(exported.has_value());
     EXPECT_EQ(exported->header, (std::vector<std::string>{"cn", "en"}));
 }
 

@@ -2,13 +2,16 @@
 
 #include <random>
 
+#ifndef _WIN32
 #include <unicode/ustring.h>
+#endif
 
 #include "Utf.h"
 
 namespace torvane {
 namespace {
 
+#ifndef _WIN32
 // ICU's own conversion with the same substitution: what FromUtf8 promises to equal.
 std::u16string IcuFromUtf8(std::string_view text) {
     std::u16string out(text.size(), u'\0');
@@ -19,6 +22,7 @@ std::u16string IcuFromUtf8(std::string_view text) {
     out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
     return out;
 }
+#endif
 
 struct Utf8Case {
     const char* name;
@@ -51,6 +55,32 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"MalformedAfterWellFormed", "\xE8\xBD\xB4\xFF", u"轴\uFFFD"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct Utf16Case {
+    const char* name;
+    std::u16string text;
+    std::string bytes;
+};
+
+void PrintTo(const Utf16Case& c, std::ostream* os) { *os << c.name; }
+
+class ToUtf8Test : public ::testing::TestWithParam<Utf16Case> {};
+
+TEST_P(ToUtf8Test, CharactersAreWrittenAndLoneSurrogatesBecomeReplacementCharacters) {
+    EXPECT_EQ(ToUtf8(GetParam().text), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToUtf8Test,
+    ::testing::Values(Utf16Case{"Empty", u"", ""}, Utf16Case{"Ascii", u"6204 bearing", "6204 bearing"},
+                      Utf16Case{"TwoBytes", u"été", "\xC3\xA9t\xC3\xA9"}, Utf16Case{"ThreeBytes", u"轴承", "\xE8\xBD\xB4\xE6\x89\xBF"},
+                      Utf16Case{"SurrogatePairIsFourBytes", u"\U0001F600", "\xF0\x9F\x98\x80"},
+                      Utf16Case{"LoneHighSurrogate", std::u16string{u'a', char16_t(0xD83D), u'b'}, "a\xEF\xBF\xBD" "b"},
+                      Utf16Case{"LoneLowSurrogate", std::u16string{char16_t(0xDE00)}, "\xEF\xBF\xBD"},
+                      Utf16Case{"HighSurrogateAtTheEnd", std::u16string{u'轴', char16_t(0xD83D)}, "\xE8\xBD\xB4\xEF\xBF\xBD"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ICU is the oracle where it is at hand: not in the Windows build, which has no ICU.
+#ifndef _WIN32
 TEST(FromUtf8Test, AgreesWithIcuOnArbitraryBytes) {
     std::mt19937 random(11);
     // Bytes drawn mostly from the ranges that make or nearly make UTF-8 sequences.
@@ -63,6 +93,7 @@ TEST(FromUtf8Test, AgreesWithIcuOnArbitraryBytes) {
         ASSERT_EQ(FromUtf8(bytes), IcuFromUtf8(bytes)) << "round " << round;
     }
 }
+#endif
 
 }  // namespace
 }  // namespace torvane

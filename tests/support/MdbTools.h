@@ -31,3 +31,15 @@ std::optional<Exported> MdbExport(const std::filesystem::path& file, const std::
                 GTEST_SKIP() << what;                                     \
         }                                                                 \
     } while (false)
+
+// The same for mdb-export, except in a Windows build, where it never runs (mdbtools is
+// a program of Linux, whose build of the same tests compares with it): skipped there.
+#ifdef _WIN32
+#define TORVANE_REQUIRE_MDB_EXPORT_OR_SKIP(present)                                          \
+    do {                                                                                     \
+        if (!(present))                                                                      \
+            GTEST_SKIP() << "mdb-export is compared with in the Linux build, not on Windows"; \
+    } while (false)
+#else
+#define TORVANE_REQUIRE_MDB_EXPORT_OR_SKIP(present) TORVANE_REQUIRE_OR_SKIP(present, "mdb-export (mdbtools) cannot be run")
+#endif

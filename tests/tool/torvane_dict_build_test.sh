@@ -57,6 +57,14 @@ check "export jet exit" 0 $?
 check "convert exit" 0 $?
 "$tool" export "$work/back.mdb" -o "$work/back.tsv" > /dev/null
 check "export jet then convert is the identity" "$(cat "$work/both.tsv")" "$(cat "$work/back.tsv")"
+# An Access file in a folder with Chinese in its name, written there and converted from there.
+mkdir -p "$work/旧词典"
+"$tool" export --format jet "$work/both.mdb" -o "$work/旧词典/词典.mdb" > /dev/null
+check "export jet into a Chinese folder exit" 0 $?
+"$tool" convert "$work/旧词典/词典.mdb" -o "$work/旧词典/新.mdb" > /dev/null
+check "convert from a Chinese folder exit" 0 $?
+"$tool" export "$work/旧词典/新.mdb" -o "$work/旧词典/新.tsv" > /dev/null
+check "convert from a Chinese folder is the identity" "$(cat "$work/both.tsv")" "$(cat "$work/旧词典/新.tsv")"
 "$tool" verify "$work/both.jet.mdb" > "$work/verify"
 check "verify jet exit" 0 $?
 check "verify says Jet 4" "format:  Access database (Jet 4)" "$(grep '^format:' "$work/verify")"
