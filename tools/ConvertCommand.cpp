@@ -5,9 +5,9 @@
 #include "Codec.h"
 #include "Command.h"
 #include "DictionaryStore.h"
+#include "DictionaryWriter.h"
 #include "EnglishLikeness.h"
 #include "ShiftOffset.h"
-#include "SqliteDictionaryWriter.h"
 
 namespace torvane::tool {
 namespace {
@@ -55,13 +55,13 @@ int RunConvert(Arguments args) {
         throw std::runtime_error(PathToUtf8(input) + ": its en column does not read as English with this build's shift offset " +
                                  std::to_string(ShiftOffset) + " (verify lists the offsets that do); give --offset N to convert it from another");
     const std::int16_t from = told.value_or(ShiftOffset);
-    SqliteDictionaryWriter writer(PathFromUtf8(output), ShiftOffset, true, {input});
+    const std::unique_ptr<DictionaryWriter> writer = MakeDictionaryWriter(DictionaryFileFormat::Sqlite, PathFromUtf8(output), ShiftOffset, {input});
     std::size_t rows = 0;
     for (auto cursor = store.AllEntries(); !cursor->Eof(); cursor->MoveNext()) {
         ++rows;
-        writer.Add(Reencoded(cursor->FieldValue(Column::Cn), from, rows), Reencoded(cursor->FieldValue(Column::En), from, rows));
+        writer->Add({Reencoded(cursor->FieldValue(Column::Cn), from, rows), Reencoded(cursor->FieldValue(Column::En), from, rows)});
     }
-    writer.Commit();
+    writer->Commit();
     std::cout << "converted " << rows << " rows of " << store.FormatName() << " to " << output << "\n";
     return kExitOk;
 }

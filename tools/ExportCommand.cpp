@@ -5,8 +5,8 @@
 #include "Codec.h"
 #include "Command.h"
 #include "DictionaryStore.h"
+#include "DictionaryWriter.h"
 #include "FileReplacement.h"
-#include "JetDictionaryWriter.h"
 #include "ShiftOffset.h"
 #include "Utf.h"
 
@@ -22,13 +22,15 @@ std::string ClearField(const std::optional<std::u16string>& stored, std::size_t 
     return clear;
 }
 
-// The stored texts, unchanged, into a Jet 4 file.
-int ExportJet(DictionaryStore& store, const std::filesystem::path& target, const std::filesystem::path& input) {
-    std::vector<JetDictionaryWriter::Row> rows;
-    for (auto cursor = store.AllEntries(); !cursor->Eof(); cursor->MoveNext())
-        rows.push_back({cursor->FieldValue(Column::Cn), cursor->FieldValue(Column::En)});
-    JetDictionaryWriter::Write(target, rows, {input});
-    std::cout << "exported " << rows.size() << " rows to " << PathToUtf8(target) << " (Jet 4)\n";
+// The stored texts, unchanged, into a dictionary file of another format.
+int ExportStored(DictionaryStore& store, DictionaryFileFormat format, const std::filesystem::path& target,
+                 const std::filesystem::path& input) {
+    const std::unique_ptr<DictionaryWriter> writer = MakeDictionaryWriter(format, target, ShiftOffset, {input});
+    std::size_t rows = 0;
+    for (auto cursor = store.AllEntries(); !cursor->Eof(); cursor->MoveNext(), ++rows)
+        writer->Add({cursor->FieldValue(Column::Cn), cursor->FieldValue(Column::En)});
+    writer->Commit();
+    std::cout << "exported " << rows << " rows to " << PathToUtf8(target) << (format == DictionaryFileFormat::Jet4 ? " (Jet 4)\n" : "\n");
     return kExitOk;
 }
 
@@ -44,7 +46,7 @@ int RunExport(Arguments args) {
     const std::filesystem::path input = PathFromUtf8(TakeSinglePositional(args, "dictionary"));
     DictionaryStore store = DictionaryStore::Open(input);
     if (format == "jet")
-        return ExportJet(store, PathFromUtf8(output), input);
+        return ExportStored(store, DictionaryFileFormat::Jet4, PathFromUtf8(output), input);
 
     FileReplacement file(PathFromUtf8(output), LookupErrorCode::DictionaryWriteFailed, {input});
     std::string tsv;

@@ -12,7 +12,7 @@ bool PairWriter::Add(const std::u16string& cn, const std::u16string& en) {
         ++leftOut_;
         return false;
     }
-    writer_.Add(EncodeText(cn, offset_), EncodeText(en, offset_));
+    writer_.Add({EncodeText(cn, offset_), EncodeText(en, offset_)});
     ++written_;
     return true;
 }

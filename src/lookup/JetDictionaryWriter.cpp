@@ -220,7 +220,10 @@ Bytes UsageMap(std::uint32_t firstPage, std::uint32_t pageCount) {
 
 }  // namespace
 
-void JetDictionaryWriter::Write(const std::filesystem::path& target, const std::vector<Row>& rows,
+JetDictionaryWriter::JetDictionaryWriter(std::filesystem::path target, std::vector<std::filesystem::path> inputs)
+    : target_(std::move(target)), inputs_(std::move(inputs)) {}
+
+void JetDictionaryWriter::Write(const std::filesystem::path& target, const std::vector<StoredRow>& rows,
                                 const std::vector<std::filesystem::path>& inputs) {
     // main's rows, grouped into pages.
     std::vector<std::vector<Bytes>> pages(1);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <vector>
+
+#include "DictionaryWriter.h"
 
 namespace torvane {
 
@@ -13,19 +13,27 @@ namespace torvane {
 // catalog (MSysObjects with the rows for itself and main), which our reader and mdbtools
 // read; the layout is in the comments of the .cpp. The target is replaced whole (FileReplacement;
 // never one of the inputs). Throws LookupError: a value over 255 UTF-16 units or holding
-// U+0000 is refused with its row named, never cut short.
-class JetDictionaryWriter {
+// U+0000 is refused with its row named, never cut short. The file is laid out at Commit,
+// when all rows are known (the table definition counts them).
+class JetDictionaryWriter : public DictionaryWriter {
 public:
     // The most UTF-16 units a Text(255) column holds: what no stored text may exceed.
     static constexpr std::size_t kMaxTextUnits = 255;
 
-    struct Row {
-        std::optional<std::u16string> cn;
-        std::optional<std::u16string> en;
-    };
+    using Row = StoredRow;
 
-    static void Write(const std::filesystem::path& target, const std::vector<Row>& rows,
+    explicit JetDictionaryWriter(std::filesystem::path target, std::vector<std::filesystem::path> inputs = {});
+    void Add(const StoredRow& row) override { rows_.push_back(row); }
+    void Commit() override { Write(target_, rows_, inputs_); }
+
+    // The whole file at once.
+    static void Write(const std::filesystem::path& target, const std::vector<StoredRow>& rows,
                       const std::vector<std::filesystem::path>& inputs = {});
+
+private:
+    std::filesystem::path target_;
+    std::vector<std::filesystem::path> inputs_;
+    std::vector<StoredRow> rows_;
 };
 
 }  // namespace torvane

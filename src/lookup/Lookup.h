@@ -10,8 +10,9 @@
 //   → shortest first, ties as the exchange procedure leaves them (SortResults)
 //   → the page written in code page 936 (ResultPage, page/*.html, Cp936Encoder,
 //     FileReplacement).
-// A new store format is one more backend beside SqliteDictionary and JetDictionary and
-// one line in DictionaryStore::Open; the page is changed in page/ and ResultPage.
+// A new store format is one more backend beside SqliteDictionary and JetDictionary with
+// one line in DictionaryStore::Open, and one more DictionaryWriter with one line in
+// MakeDictionaryWriter; the page is changed in page/ and ResultPage.
 
 #include <filesystem>
 #include <optional>

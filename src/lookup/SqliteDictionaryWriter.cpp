@@ -81,7 +81,9 @@ void SqliteDictionaryWriter::Exec(const char* sql) {
     }
 }
 
-void SqliteDictionaryWriter::Add(const std::optional<std::u16string>& cn, const std::optional<std::u16string>& en) {
+void SqliteDictionaryWriter::Add(const StoredRow& row) {
+    const std::optional<std::u16string>& cn = row.cn;
+    const std::optional<std::u16string>& en = row.en;
     BindText(insert_.get(), 1, cn);
     BindText(insert_.get(), 2, en);
     const int rc = sqlite3_step(insert_.get());
@@ -90,11 +92,11 @@ void SqliteDictionaryWriter::Add(const std::optional<std::u16string>& cn, const 
         Fail("cannot write a row: ");
     if (!withIndex_)
         return;
-    const sqlite3_int64 row = sqlite3_last_insert_rowid(db_.get());
+    const sqlite3_int64 rowid = sqlite3_last_insert_rowid(db_.get());
     auto folded = [](const std::optional<std::u16string>& text) -> std::optional<std::u16string> {
         return text ? std::optional(FoldedStoredText<char16_t>(*text)) : std::nullopt;
     };
-    sqlite3_bind_int64(insertTrigrams_.get(), 1, row);
+    sqlite3_bind_int64(insertTrigrams_.get(), 1, rowid);
     BindText(insertTrigrams_.get(), 2, folded(cn));
     BindText(insertTrigrams_.get(), 3, folded(en));
     const int indexed = sqlite3_step(insertTrigrams_.get());
@@ -105,7 +107,7 @@ void SqliteDictionaryWriter::Add(const std::optional<std::u16string>& cn, const 
         return;
     for (const std::u16string& pair : sqlite_format::IndexPairs(*cn)) {
         sqlite3_bind_text16(insertPair_.get(), 1, pair.data(), static_cast<int>(pair.size() * 2), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(insertPair_.get(), 2, row);
+        sqlite3_bind_int64(insertPair_.get(), 2, rowid);
         const int step = sqlite3_step(insertPair_.get());
         sqlite3_reset(insertPair_.get());
         if (step != SQLITE_DONE)

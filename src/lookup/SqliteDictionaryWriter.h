@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DictionaryWriter.h"
 #include "FileReplacement.h"
 #include "SqliteDictionary.h"
 
@@ -16,20 +17,19 @@ namespace torvane {
 // the texts were encoded with. The target is replaced whole (FileReplacement): a writer
 // destroyed without Commit, or failing anywhere, leaves no half-written dictionary, and
 // the target is never one of the inputs. Throws LookupError.
-class SqliteDictionaryWriter {
+class SqliteDictionaryWriter : public DictionaryWriter {
 public:
     // withIndex adds the indexes that speed up searches: trigrams for keywords of three
     // or more characters, pairs for two-character Chinese keywords, the rows packed into
     // blobs for the rest.
     SqliteDictionaryWriter(std::filesystem::path target, std::int16_t offset, bool withIndex = true,
                            const std::vector<std::filesystem::path>& inputs = {});
-    ~SqliteDictionaryWriter();
+    ~SqliteDictionaryWriter() override;
     SqliteDictionaryWriter(const SqliteDictionaryWriter&) = delete;
     SqliteDictionaryWriter& operator=(const SqliteDictionaryWriter&) = delete;
 
-    // Values in their stored (encoded) form; nullopt stores a NULL.
-    void Add(const std::optional<std::u16string>& cn, const std::optional<std::u16string>& en);
-    void Commit();
+    void Add(const StoredRow& row) override;
+    void Commit() override;
 
 private:
     void Exec(const char* sql);

@@ -34,7 +34,7 @@ void WriteSqlite(const std::filesystem::path& path, const std::vector<ClearRow>&
     };
     SqliteDictionaryWriter writer(path, offset, withIndex);
     for (const auto& row : rows)
-        writer.Add(encode(row.cn), encode(row.en));
+        writer.Add({encode(row.cn), encode(row.en)});
     writer.Commit();
 }
 
