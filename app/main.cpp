@@ -3,7 +3,7 @@
 #include <QIcon>
 
 #include "BrowserEngine.h"
-#include "FileReplacement.h"
+#include "lookup/FileReplacement.h"
 #include "Form1.h"
 #include "UiSettings.h"
 

@@ -15,14 +15,14 @@
 #include <map>
 #include <random>
 
-#include "Codec.h"
-#include "DictionaryStore.h"
+#include "lookup/codec/Codec.h"
+#include "lookup/store/DictionaryStore.h"
 #include "ExchangeSortOracle.h"
 #include "LiteralReference.h"
-#include "Lookup.h"
-#include "ShiftOffset.h"
-#include "StoredTextMatch.h"
-#include "Utf.h"
+#include "lookup/Lookup.h"
+#include "lookup/codec/ShiftOffset.h"
+#include "lookup/store/StoredTextMatch.h"
+#include "lookup/codec/Utf.h"
 
 namespace torvane::bench {
 namespace {

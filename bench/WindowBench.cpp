@@ -25,8 +25,8 @@
 
 #include "BrowserEngine.h"
 #include "Form1.h"
-#include "Lookup.h"
-#include "PageTemplates.h"
+#include "lookup/Lookup.h"
+#include "lookup/page/PageTemplates.h"
 #include "RightBrowser.h"
 #include "UiSettings.h"
 #include "WebLookups.h"

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "Codec.h"
-#include "JetDictionary.h"
-#include "LookupError.h"
-#include "ShiftOffset.h"
+#include "lookup/codec/Codec.h"
+#include "lookup/store/jet/JetDictionary.h"
+#include "lookup/LookupError.h"
+#include "lookup/codec/ShiftOffset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::filesystem::path path =

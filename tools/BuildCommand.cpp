@@ -3,11 +3,11 @@
 #include <iostream>
 #include <optional>
 
-#include "Codec.h"
+#include "lookup/codec/Codec.h"
 #include "Command.h"
 #include "DefaultRows.h"
 #include "PairWriter.h"
-#include "ShiftOffset.h"
+#include "lookup/codec/ShiftOffset.h"
 
 namespace torvane::tool {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "LookupError.h"
+#include "lookup/LookupError.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -2,12 +2,12 @@
 #include <charconv>
 #include <iostream>
 
-#include "Codec.h"
+#include "lookup/codec/Codec.h"
 #include "Command.h"
-#include "DictionaryStore.h"
-#include "DictionaryWriter.h"
+#include "lookup/store/DictionaryStore.h"
+#include "lookup/store/DictionaryWriter.h"
 #include "EnglishLikeness.h"
-#include "ShiftOffset.h"
+#include "lookup/codec/ShiftOffset.h"
 
 namespace torvane::tool {
 namespace {

@@ -6,12 +6,12 @@
 #include <unordered_set>
 
 #include "CedictReader.h"
-#include "Codec.h"
+#include "lookup/codec/Codec.h"
 #include "Command.h"
-#include "JetDictionaryWriter.h"
-#include "ShiftOffset.h"
+#include "lookup/store/jet/JetDictionaryWriter.h"
+#include "lookup/codec/ShiftOffset.h"
 #include "TsvReader.h"
-#include "Utf.h"
+#include "lookup/codec/Utf.h"
 
 namespace torvane::tool {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "Codec.h"
-#include "DictionaryStore.h"
+#include "lookup/codec/Codec.h"
+#include "lookup/store/DictionaryStore.h"
 
 namespace torvane::tool {
 

@@ -2,13 +2,13 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "Codec.h"
+#include "lookup/codec/Codec.h"
 #include "Command.h"
-#include "DictionaryStore.h"
-#include "DictionaryWriter.h"
-#include "FileReplacement.h"
-#include "ShiftOffset.h"
-#include "Utf.h"
+#include "lookup/store/DictionaryStore.h"
+#include "lookup/store/DictionaryWriter.h"
+#include "lookup/FileReplacement.h"
+#include "lookup/codec/ShiftOffset.h"
+#include "lookup/codec/Utf.h"
 
 namespace torvane::tool {
 namespace {

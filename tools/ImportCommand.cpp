@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "Command.h"
-#include "ShiftOffset.h"
+#include "lookup/codec/ShiftOffset.h"
 #include "PairWriter.h"
 #include "TsvReader.h"
 

@@ -2,8 +2,8 @@
 #include <iostream>
 
 #include "Command.h"
-#include "Lookup.h"
-#include "Utf.h"
+#include "lookup/Lookup.h"
+#include "lookup/codec/Utf.h"
 
 namespace torvane::tool {
 

@@ -1,6 +1,6 @@
 #include "PairWriter.h"
 
-#include "Codec.h"
+#include "lookup/codec/Codec.h"
 
 namespace torvane::tool {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "SqliteDictionaryWriter.h"
+#include "lookup/store/sqlite/SqliteDictionaryWriter.h"
 
 namespace torvane::tool {
 

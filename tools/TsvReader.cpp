@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "Command.h"
-#include "Utf.h"
+#include "lookup/codec/Utf.h"
 
 namespace torvane::tool {
 namespace {

@@ -2,11 +2,11 @@
 #include <iostream>
 #include <vector>
 
-#include "Codec.h"
+#include "lookup/codec/Codec.h"
 #include "Command.h"
-#include "DictionaryStore.h"
+#include "lookup/store/DictionaryStore.h"
 #include "EnglishLikeness.h"
-#include "ShiftOffset.h"
+#include "lookup/codec/ShiftOffset.h"
 
 namespace torvane::tool {
 namespace {

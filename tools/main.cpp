@@ -5,8 +5,8 @@
 #include <string>
 
 #include "Command.h"
-#include "FileReplacement.h"
-#include "LookupError.h"
+#include "lookup/FileReplacement.h"
+#include "lookup/LookupError.h"
 #include "ProgramArguments.h"
 
 namespace {

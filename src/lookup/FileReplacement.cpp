@@ -1,4 +1,4 @@
-#include "FileReplacement.h"
+#include "lookup/FileReplacement.h"
 
 #include <array>
 #include <atomic>

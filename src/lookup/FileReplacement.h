@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "LookupError.h"
+#include "lookup/LookupError.h"
 
 namespace torvane {
 

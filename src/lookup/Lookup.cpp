@@ -1,14 +1,14 @@
-#include "Lookup.h"
+#include "lookup/Lookup.h"
 
 #include <algorithm>
 #include <new>
 #include <system_error>
 
-#include "Codec.h"
-#include "DictionaryStore.h"
-#include "LookupError.h"
-#include "ShiftOffset.h"
-#include "UserFolders.h"
+#include "lookup/codec/Codec.h"
+#include "lookup/store/DictionaryStore.h"
+#include "lookup/LookupError.h"
+#include "lookup/codec/ShiftOffset.h"
+#include "lookup/UserFolders.h"
 
 namespace torvane {
 namespace {

@@ -1,26 +1,26 @@
 #pragma once
 
-// The road of one lookup, and the file of each stage:
+// The road of one lookup, and the folder of each stage:
 //   keyword, as the box holds it → trimmed, too short? (Lookup.cpp)
 //   → the column searched (SearchedColumn, below)
-//   → the keyword encoded with the shift offset (Codec, ShiftOffset)
-//   → the store finds the matching records (DictionaryStore: DictionaryFormat picks
-//     SqliteDictionary or JetDictionary; StoredTextMatch says what a match is)
-//   → both columns decoded into entry texts with their scores (ResultList)
-//   → shortest first, ties as the exchange procedure leaves them (SortResults)
-//   → the page written in code page 936 (ResultPage, page/*.html, Cp936Encoder,
-//     FileReplacement).
-// A new store format is one more backend beside SqliteDictionary and JetDictionary with
-// one line in DictionaryStore::Open, and one more DictionaryWriter with one line in
-// MakeDictionaryWriter; the page is changed in page/ and ResultPage.
+//   → the keyword encoded with the shift offset (codec/Codec, codec/ShiftOffset)
+//   → the store finds the matching records (store/DictionaryStore: DictionaryFormat picks
+//     store/sqlite/SqliteDictionary or store/jet/JetDictionary; store/StoredTextMatch says
+//     what a match is)
+//   → both columns decoded into entry texts with their scores (rank/ResultList)
+//   → shortest first, ties as the exchange procedure leaves them (rank/SortResults)
+//   → the page written in code page 936 (page/ResultPage with the templates page/*.html,
+//     codec/Cp936Encoder, FileReplacement).
+// A new store format is one more reader and writer in a folder of store/, one line in
+// DictionaryStore::Open and one in MakeDictionaryWriter; the page is changed in page/.
 
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
-#include "Column.h"
-#include "PageTemplates.h"
-#include "ResultPage.h"
+#include "lookup/store/Column.h"
+#include "lookup/page/PageTemplates.h"
+#include "lookup/page/ResultPage.h"
 
 namespace torvane {
 

@@ -1,4 +1,4 @@
-#include "LookupError.h"
+#include "lookup/LookupError.h"
 
 namespace torvane {
 

@@ -1,4 +1,4 @@
-#include "UserFolders.h"
+#include "lookup/UserFolders.h"
 
 #include <cstdlib>
 

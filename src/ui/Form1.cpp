@@ -13,10 +13,10 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "Lookup.h"
-#include "LookupError.h"
+#include "lookup/Lookup.h"
+#include "lookup/LookupError.h"
 #include "LookupErrorText.h"
-#include "PageFolder.h"
+#include "lookup/page/PageFolder.h"
 #include "RightBrowser.h"
 #include "Twips.h"
 #include "WebLookups.h"

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "LookupError.h"
+#include "lookup/LookupError.h"
 
 namespace torvane::ui {
 namespace {

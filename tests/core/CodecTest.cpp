@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Codec.h"
-#include "ShiftOffset.h"
+#include "lookup/codec/Codec.h"
+#include "lookup/codec/ShiftOffset.h"
 
 namespace torvane {
 namespace {

@@ -4,13 +4,13 @@
 
 #include <sqlite3.h>
 
-#include "Codec.h"
-#include "DictionaryStore.h"
-#include "LookupError.h"
-#include "ShiftOffset.h"
-#include "StoredTextMatch.h"
+#include "lookup/codec/Codec.h"
+#include "lookup/store/DictionaryStore.h"
+#include "lookup/LookupError.h"
+#include "lookup/codec/ShiftOffset.h"
+#include "lookup/store/StoredTextMatch.h"
 #include "TempAppDir.h"
-#include "Utf.h"
+#include "lookup/codec/Utf.h"
 
 namespace torvane {
 namespace {

@@ -12,7 +12,7 @@
 #include <windows.h>
 #endif
 
-#include "FileReplacement.h"
+#include "lookup/FileReplacement.h"
 #include "TempAppDir.h"
 
 namespace torvane {

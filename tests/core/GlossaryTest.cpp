@@ -7,9 +7,9 @@
 #include <fstream>
 #include <set>
 
-#include "Codec.h"
-#include "ShiftOffset.h"
-#include "Utf.h"
+#include "lookup/codec/Codec.h"
+#include "lookup/codec/ShiftOffset.h"
+#include "lookup/codec/Utf.h"
 
 namespace torvane {
 namespace {

@@ -4,15 +4,15 @@
 
 #include <functional>
 
-#include "Codec.h"
-#include "DictionaryStore.h"
-#include "JetDictionaryWriter.h"
-#include "LookupError.h"
+#include "lookup/codec/Codec.h"
+#include "lookup/store/DictionaryStore.h"
+#include "lookup/store/jet/JetDictionaryWriter.h"
+#include "lookup/LookupError.h"
 #include "MdbTools.h"
-#include "ShiftOffset.h"
+#include "lookup/codec/ShiftOffset.h"
 #include "JetFileEdit.h"
 #include "TempAppDir.h"
-#include "Utf.h"
+#include "lookup/codec/Utf.h"
 
 namespace torvane {
 namespace {

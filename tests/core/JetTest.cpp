@@ -5,15 +5,15 @@
 
 #include <fstream>
 
-#include "Codec.h"
-#include "DictionaryStore.h"
-#include "JetDictionary.h"
-#include "JetDictionaryWriter.h"
-#include "LookupError.h"
+#include "lookup/codec/Codec.h"
+#include "lookup/store/DictionaryStore.h"
+#include "lookup/store/jet/JetDictionary.h"
+#include "lookup/store/jet/JetDictionaryWriter.h"
+#include "lookup/LookupError.h"
 #include "MdbTools.h"
-#include "ShiftOffset.h"
+#include "lookup/codec/ShiftOffset.h"
 #include "TempAppDir.h"
-#include "Utf.h"
+#include "lookup/codec/Utf.h"
 
 namespace torvane {
 namespace {

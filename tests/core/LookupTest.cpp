@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Lookup.h"
-#include "LookupError.h"
+#include "lookup/Lookup.h"
+#include "lookup/LookupError.h"
 #include "ResultListTexts.h"
 #include "TempAppDir.h"
 

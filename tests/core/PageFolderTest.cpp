@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "DictionaryStore.h"
-#include "Lookup.h"
-#include "LookupError.h"
-#include "PageFolder.h"
+#include "lookup/store/DictionaryStore.h"
+#include "lookup/Lookup.h"
+#include "lookup/LookupError.h"
+#include "lookup/page/PageFolder.h"
 #include "TempAppDir.h"
-#include "UserFolders.h"
+#include "lookup/UserFolders.h"
 
 namespace torvane {
 namespace {

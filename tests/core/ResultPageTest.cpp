@@ -5,10 +5,10 @@
 #include <sys/resource.h>
 #endif
 
-#include "LookupError.h"
-#include "ResultPage.h"
+#include "lookup/LookupError.h"
+#include "lookup/page/ResultPage.h"
 #include "TempAppDir.h"
-#include "Utf.h"
+#include "lookup/codec/Utf.h"
 
 namespace torvane {
 namespace {

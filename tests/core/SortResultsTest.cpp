@@ -3,7 +3,7 @@
 #include <random>
 
 #include "ExchangeSortOracle.h"
-#include "ResultList.h"
+#include "lookup/rank/ResultList.h"
 #include "ResultListTexts.h"
 
 namespace torvane {

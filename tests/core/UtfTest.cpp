@@ -6,7 +6,7 @@
 #include <unicode/ustring.h>
 #endif
 
-#include "Utf.h"
+#include "lookup/codec/Utf.h"
 
 namespace torvane {
 namespace {

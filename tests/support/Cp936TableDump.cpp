@@ -10,7 +10,7 @@
 #include <io.h>
 #endif
 
-#include "Cp936Table.h"
+#include "lookup/codec/Cp936Table.h"
 
 int main() {
 #ifdef _WIN32

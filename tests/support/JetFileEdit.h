@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "DictionaryStore.h"
-#include "JetDictionaryWriter.h"
+#include "lookup/store/DictionaryStore.h"
+#include "lookup/store/jet/JetDictionaryWriter.h"
 #include "TempAppDir.h"
-#include "Utf.h"
+#include "lookup/codec/Utf.h"
 
 namespace torvane::testing::jet_file {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ResultList.h"
+#include "lookup/rank/ResultList.h"
 
 namespace torvane::testing {
 

@@ -4,10 +4,10 @@
 #include <random>
 #include <sstream>
 
-#include "Codec.h"
-#include "ShiftOffset.h"
-#include "JetDictionaryWriter.h"
-#include "SqliteDictionaryWriter.h"
+#include "lookup/codec/Codec.h"
+#include "lookup/codec/ShiftOffset.h"
+#include "lookup/store/jet/JetDictionaryWriter.h"
+#include "lookup/store/sqlite/SqliteDictionaryWriter.h"
 
 namespace torvane::testing {
 

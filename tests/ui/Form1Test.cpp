@@ -12,10 +12,10 @@
 #include <QtTest>
 
 #include "Form1.h"
-#include "Lookup.h"
+#include "lookup/Lookup.h"
 #include "LocalFileGuard.h"
 #include "LoopbackServer.h"
-#include "ResultPage.h"
+#include "lookup/page/ResultPage.h"
 #include "RightBrowser.h"
 #include "Screenshots.h"
 #include "TempAppDir.h"

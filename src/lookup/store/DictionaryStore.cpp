@@ -1,0 +1,24 @@
+#include "lookup/store/DictionaryStore.h"
+
+#include "lookup/store/DictionaryFormat.h"
+#include "lookup/store/jet/JetDictionary.h"
+#include "lookup/LookupError.h"
+#include "lookup/store/sqlite/SqliteDictionary.h"
+
+namespace torvane {
+
+DictionaryStore DictionaryStore::Open(const std::filesystem::path& path) {
+    const DictionaryFormat format = DetectDictionaryFormat(path);
+    switch (format) {
+    case DictionaryFormat::Sqlite:
+        return DictionaryStore(std::make_unique<SqliteDictionary>(path));
+    case DictionaryFormat::Jet3:
+    case DictionaryFormat::Jet4:
+        return DictionaryStore(std::make_unique<JetDictionary>(path, format));
+    case DictionaryFormat::Unknown:
+        break;
+    }
+    throw LookupError(LookupErrorCode::NotADictionary, path, "not a dictionary database");
+}
+
+}  // namespace torvane
