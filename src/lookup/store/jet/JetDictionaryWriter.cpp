@@ -110,7 +110,7 @@ Bytes TextBytes(const std::u16string& text, std::size_t row, const char* column)
     return out;
 }
 
-struct Column {
+struct ColumnLayout {
     std::uint8_t type;
     const char16_t* name;
     int fixedOffset;  // -1 for a variable column
@@ -119,7 +119,7 @@ struct Column {
 };
 
 // A table definition page: header, one 25-byte record a column, names, trailer.
-Page TdefPage(const std::vector<Column>& columns, std::uint32_t rowCount, bool system, std::uint32_t usedMap,
+Page TdefPage(const std::vector<ColumnLayout>& columns, std::uint32_t rowCount, bool system, std::uint32_t usedMap,
               std::uint32_t freeMap) {
     Bytes t(63, 0);
     t[0] = 0x02;
@@ -128,7 +128,7 @@ Page TdefPage(const std::vector<Column>& columns, std::uint32_t rowCount, bool s
     t[24] = 0x01;
     t[40] = system ? 0x53 : 0x4E;
     int varCount = 0;
-    for (const Column& c : columns)
+    for (const ColumnLayout& c : columns)
         varCount += c.fixedOffset < 0;
     Put16(&t[41], static_cast<std::uint32_t>(columns.size()));
     Put16(&t[43], static_cast<std::uint32_t>(varCount));
@@ -136,7 +136,7 @@ Page TdefPage(const std::vector<Column>& columns, std::uint32_t rowCount, bool s
     Put32(&t[55], usedMap);
     Put32(&t[59], freeMap);
     for (std::size_t n = 0; n < columns.size(); ++n) {
-        const Column& c = columns[n];
+        const ColumnLayout& c = columns[n];
         const std::size_t at = t.size();
         t.resize(at + 25, 0);
         t[at] = c.type;
@@ -149,7 +149,7 @@ Page TdefPage(const std::vector<Column>& columns, std::uint32_t rowCount, bool s
         Put16(&t[at + 21], c.fixedOffset < 0 ? 0 : static_cast<std::uint32_t>(c.fixedOffset));
         Put16(&t[at + 23], c.size);
     }
-    for (const Column& c : columns) {
+    for (const ColumnLayout& c : columns) {
         const std::u16string name = c.name;
         Append16(t, static_cast<std::uint32_t>(name.size() * 2));
         for (const char16_t ch : name)
@@ -258,7 +258,7 @@ void JetDictionaryWriter::Write(const std::filesystem::path& target, const std::
                           "too many rows for one usage-map page (" + std::to_string(rows.size()) + " rows)");
 
     // MSysObjects: Id, Name, Type, Flags in the fixed area at 0, -, 4, 6; LvProp left NULL.
-    const std::vector<Column> catalogColumns = {
+    const std::vector<ColumnLayout> catalogColumns = {
         {0x04, u"Id", 0, 0, 4}, {0x0A, u"Name", -1, 0, 510}, {0x03, u"Type", 4, 0, 2}, {0x04, u"Flags", 6, 0, 4},
         {0x0B, u"LvProp", -1, 1, 0},
     };
@@ -269,7 +269,7 @@ void JetDictionaryWriter::Write(const std::filesystem::path& target, const std::
         Put32(&fixed[6], flags);
         return RowBytes(fixed, {TextBytes(name, 0, "Name"), std::nullopt}, 5, {1, 4}, 0x0D);  // Id, Type, Flags have values
     };
-    const std::vector<Column> mainColumns = {{0x0A, u"cn", -1, 0, 510}, {0x0A, u"en", -1, 1, 510}};
+    const std::vector<ColumnLayout> mainColumns = {{0x0A, u"cn", -1, 0, 510}, {0x0A, u"en", -1, 1, 510}};
 
     std::vector<Page> file;
     file.push_back(HeaderPage());
