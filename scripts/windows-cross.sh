@@ -14,19 +14,10 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${TORVANE_WINDOWS_BUILD_DIR:-$top/build-windows}
 started=$(date +%s)
 
-as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+source "$top/scripts/install-packages.sh"
 
 packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine googletest nlohmann-json3-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-command -v npm >/dev/null 2>&1 || missing+=(npm)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "== installing: ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_packages "${packages[@]}"
 
 # SQLite's amalgamation (3.53.2; FTS5 is switched on in cmake/CrossDependencies.cmake) as better-sqlite3 ships it.
 sqlite_package=better-sqlite3@12.11.1
