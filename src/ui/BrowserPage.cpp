@@ -36,7 +36,7 @@ bool BrowserPage::IsBrowsable(const QUrl& url) {
     return schemes.contains(url.scheme().toLower());
 }
 
-bool BrowserPage::RunsScript(const QUrl& url) {
+bool BrowserPage::IsWebAddress(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return scheme == "http" || scheme == "https";
 }
@@ -48,7 +48,7 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool 
         // Our own pages need no script: what the result page's script does, only the old
         // browser control did. Without it a dictionary entry, whatever it holds, can open
         // no connection (WebSocket, WebRTC) from a page that may read local files.
-        settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, RunsScript(url));
+        settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, IsWebAddress(url));
         emit mainFrameNavigationAccepted();
     }
     return true;

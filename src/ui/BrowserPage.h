@@ -14,8 +14,9 @@ public:
     explicit BrowserPage(QWebEngineProfile* profile, QObject* parent = nullptr);
 
     static bool IsBrowsable(const QUrl& url);
-    // Script runs in pages from the web only; local, data and blank pages have none.
-    static bool RunsScript(const QUrl& url);
+    // An http or https address: a page from the web. Script runs in those only; local,
+    // data and blank pages have none.
+    static bool IsWebAddress(const QUrl& url);
 
 signals:
     // A page asked for a new window with this address; RightBrowser decides what to do.

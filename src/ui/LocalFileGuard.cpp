@@ -37,7 +37,7 @@ bool LocalFileGuard::Allows(const QUrl& url) const {
 void LocalFileGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
     // A local page may load its own files; it opens no WebSocket to anywhere.
     const bool socketFromLocalPage =
-        info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeWebSocket && !BrowserPage::RunsScript(info.firstPartyUrl());
+        info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeWebSocket && !BrowserPage::IsWebAddress(info.firstPartyUrl());
     if (socketFromLocalPage || !Allows(info.requestUrl()))
         info.block(true);
 }

@@ -33,8 +33,7 @@ QWebEngineProfile* SharedProfile() {
 
 RightBrowser::RightBrowser(const QString& pageFolder, QWidget* parent) : QWebEngineView(parent), pageFolder_(pageFolder) {
     newWindowHandler_ = [](const QUrl& url) {
-        const QString scheme = url.scheme().toLower();
-        if (scheme == "http" || scheme == "https")
+        if (BrowserPage::IsWebAddress(url))
             QDesktopServices::openUrl(url);
     };
     InstallNewPage();

@@ -349,7 +349,6 @@ TEST(DictionaryStoreTest, BadFilesGiveTypedErrorsNamingTheFile) {
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);
     EXPECT_EQ(OpenFailure(path), LookupErrorCode::DictionaryUnreadable);
-    std::filesystem::remove(path);
 
     std::filesystem::remove(path);
     dir.WriteDictionary({{u"轴", u"shaft"}}, static_cast<std::int16_t>(ShiftOffset + 3));

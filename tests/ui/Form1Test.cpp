@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QUdpSocket>
-#include <QWebEngineScript>
 #include <QtTest>
 
 #include "Form1.h"
 #include "lookup/Lookup.h"
 #include "LocalFileGuard.h"
 #include "LoopbackServer.h"
+#include "PageScript.h"
 #include "lookup/page/ResultPage.h"
 #include "RightBrowser.h"
 #include "Screenshots.h"
@@ -65,12 +65,7 @@ private:
     // A value of the page on screen, read from a world of our own (the page's own script
     // may be off).
     QVariant Evaluate(const QString& script) {
-        auto value = std::make_shared<std::optional<QVariant>>();
-        form_->RightBrowser->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                                   [value](const QVariant& v) { *value = v; });
-        if (!QTest::qWaitFor([&value] { return value->has_value(); }, kLoadTimeout))
-            return QVariant();
-        return value->value_or(QVariant());
+        return torvane::testing::EvaluateInPage(form_->RightBrowser->page(), script, kLoadTimeout);
     }
 
     void LookUp(const QString& keyword) {

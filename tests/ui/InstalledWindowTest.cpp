@@ -3,11 +3,11 @@
 // names the folders; skipped when started alone.
 #include <QLabel>
 #include <QLineEdit>
-#include <QWebEngineScript>
 #include <QtTest>
 
 #include "Form1.h"
 #include "LoopbackServer.h"
+#include "PageScript.h"
 #include "RightBrowser.h"
 #include "Screenshots.h"
 #include "UiTestMain.h"
@@ -33,12 +33,7 @@ private:
     QPointer<Form1> form_;
 
     QVariant Evaluate(const QString& script) {
-        auto value = std::make_shared<std::optional<QVariant>>();
-        form_->RightBrowser->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                                   [value](const QVariant& v) { *value = v; });
-        if (!QTest::qWaitFor([&value] { return value->has_value(); }, kLoadTimeout))
-            return QVariant();
-        return value->value_or(QVariant());
+        return torvane::testing::EvaluateInPage(form_->RightBrowser->page(), script, kLoadTimeout);
     }
 
     // Every image of the page on screen has loaded and has a size.

@@ -95,7 +95,7 @@ std::vector<JetDictionary::Record> JetDictionary::Select(
 }
 
 std::unique_ptr<EntryCursor> JetDictionary::FindEntries(Column column, std::u16string_view encodedKeyword) {
-    const StoredTextMatch16 match{std::u16string(encodedKeyword)};
+    const StoredTextMatch16 match(encodedKeyword);
     return std::make_unique<RecordCursor>(Select([&](auto cn, auto en) {
         const auto& text = column == Column::Cn ? cn : en;
         return text && match(*text);

@@ -72,6 +72,13 @@ SqliteDictionaryWriter::Statement SqliteDictionaryWriter::Prepare(const std::str
     return Statement(stmt);
 }
 
+void SqliteDictionaryWriter::Run(sqlite3_stmt* stmt, const char* what) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE)
+        Fail(what);
+}
+
 void SqliteDictionaryWriter::Exec(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &message) != SQLITE_OK) {
@@ -86,10 +93,7 @@ void SqliteDictionaryWriter::Add(const StoredRow& row) {
     const std::optional<std::u16string>& en = row.en;
     BindText(insert_.get(), 1, cn);
     BindText(insert_.get(), 2, en);
-    const int rc = sqlite3_step(insert_.get());
-    sqlite3_reset(insert_.get());
-    if (rc != SQLITE_DONE)
-        Fail("cannot write a row: ");
+    Run(insert_.get(), "cannot write a row: ");
     if (!withIndex_)
         return;
     const sqlite3_int64 rowid = sqlite3_last_insert_rowid(db_.get());
@@ -99,19 +103,13 @@ void SqliteDictionaryWriter::Add(const StoredRow& row) {
     sqlite3_bind_int64(insertTrigrams_.get(), 1, rowid);
     BindText(insertTrigrams_.get(), 2, folded(cn));
     BindText(insertTrigrams_.get(), 3, folded(en));
-    const int indexed = sqlite3_step(insertTrigrams_.get());
-    sqlite3_reset(insertTrigrams_.get());
-    if (indexed != SQLITE_DONE)
-        Fail("cannot index a row: ");
+    Run(insertTrigrams_.get(), "cannot index a row: ");
     if (!cn)
         return;
     for (const std::u16string& pair : sqlite_format::IndexPairs(*cn)) {
         sqlite3_bind_text16(insertPair_.get(), 1, pair.data(), static_cast<int>(pair.size() * 2), SQLITE_TRANSIENT);
         sqlite3_bind_int64(insertPair_.get(), 2, rowid);
-        const int step = sqlite3_step(insertPair_.get());
-        sqlite3_reset(insertPair_.get());
-        if (step != SQLITE_DONE)
-            Fail("cannot index a row: ");
+        Run(insertPair_.get(), "cannot index a row: ");
     }
 }
 
@@ -131,10 +129,7 @@ void SqliteDictionaryWriter::WritePackedRows() {
     auto flush = [&] {
         sqlite3_bind_int64(write.get(), 1, firstRow);
         sqlite3_bind_blob64(write.get(), 2, blob.data(), blob.size(), SQLITE_STATIC);
-        const int rc = sqlite3_step(write.get());
-        sqlite3_reset(write.get());
-        if (rc != SQLITE_DONE)
-            Fail("cannot write packed rows: ");
+        Run(write.get(), "cannot write packed rows: ");
         blob.clear();
         rows = 0;
     };

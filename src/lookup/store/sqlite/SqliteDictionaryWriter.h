@@ -44,6 +44,8 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
     Statement Prepare(const std::string& sql);
+    // Steps a statement that gives no rows once and resets it for the next binding.
+    void Run(sqlite3_stmt* stmt, const char* what);
     [[noreturn]] void Fail(const std::string& what);
 
     FileReplacement file_;
