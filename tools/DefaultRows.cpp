@@ -10,6 +10,7 @@
 #include "Command.h"
 #include "lookup/store/jet/JetDictionaryWriter.h"
 #include "lookup/codec/ShiftOffset.h"
+#include "StorableSense.h"
 #include "TsvReader.h"
 #include "lookup/codec/Utf.h"
 
@@ -145,6 +146,7 @@ std::vector<ClearPair> CollectDefaultRows(const std::optional<std::filesystem::p
         CedictSense read{FromUtf8(simplified), FromUtf8(sense), SenseVerdict::Term, false};
         // A no-break space, which code page 936 cannot write, is a space in an English sense.
         std::replace(read.en.begin(), read.en.end(), u'\u00A0', u' ');
+        read.en = StorableSense(read.en, ShiftOffset);
         read.verdict = ClassifySense(sense, IsOneCharacter(read.cn));
         read.generalSenseOfTerm = read.verdict == SenseVerdict::Term && termsEn.contains(TermForm(read.en)) && !termsCn.contains(read.cn);
         senses.push_back(std::move(read));

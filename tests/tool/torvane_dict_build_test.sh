@@ -8,16 +8,16 @@ source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 
 "$tool" build --cedict "$fixtures/cedict-small.js" -o "$work/cedict.mdb" > "$work/report" 2> "$work/progress"
 check "build exit" 0 $?
-check "CC-CEDICT counts" "CC-CEDICT: 16 headwords, 27 senses; left out: 2 variant notes, 1 cross-references, 1 classifier notes, 0 bare surnames, 1 pronunciation notes, 1 onomatopoeia, 1 literary glosses of one character, 0 general senses of glossary terms, 1 pairs already taken; kept 1 that are all their headword has; 0 texts over 255 characters" \
+check "CC-CEDICT counts" "CC-CEDICT: 16 headwords, 27 senses; left out: 1 variant notes, 1 cross-references, 1 classifier notes, 0 bare surnames, 1 pronunciation notes, 1 onomatopoeia, 1 literary glosses of one character, 0 general senses of glossary terms, 1 pairs already taken; kept 2 that are all their headword has; 0 texts over 255 characters" \
     "$(grep '^CC-CEDICT' "$work/report")"
-check "written and damaged counts" 1 "$(grep -c '^wrote 18 rows (0 from the glossary, 18 from CC-CEDICT) .*left out 1 that do not survive' "$work/report")"
-check "progress shown" 1 "$(grep -c 'writing rows: 19 of 19' "$work/progress")"
+check "written and damaged counts" 1 "$(grep -c '^wrote 19 rows (0 from the glossary, 19 from CC-CEDICT) .*left out 1 that do not survive' "$work/report")"
+check "progress shown" 1 "$(grep -c 'writing rows: 20 of 20' "$work/progress")"
 
 "$tool" export "$work/cedict.mdb" -o "$work/cedict.tsv" > /dev/null
 check "export exit" 0 $?
 check "rows in source order, one per sense" "$(printf '%s\n' \
     $'轴承\t(mechanical) bearing' $'主轴\taxis' $'主轴\tprincipal axis (in mechanics, optics, botany etc)' \
-    $'主轴\tmain axle (of engine)' $'轴\taxis' $'轴\taxle' $'轴\tspindle' $'表\twatch' \
+    $'主轴\tmain axle (of engine)' $'轴\taxis' $'轴\taxle' $'轴\tspindle' $'个\tvariant of 个[ge4]' $'表\twatch' \
     $'王\tsurname Wang' $'滚珠轴承\tball bearing' $'仪态\tbearing' $'仪态\tdeportment' $'轮轴\taxle' $'坊\tworkshop' \
     $'砰\tto thump' $'硙\tmillstone' $'车桥\tan axle' $'车桥\taxle housing')" \
     "$(cat "$work/cedict.tsv")"
@@ -26,7 +26,7 @@ check "rows in source order, one per sense" "$(printf '%s\n' \
 check "build both exit" 0 $?
 check "glossary counts" "glossary: 2 files, 3 pairs, 0 duplicates left out" "$(grep '^glossary' "$work/report")"
 check "pairs per glossary file" "$(printf '  2\ta-elements.tsv\n  1\tb-more.tsv')" "$(grep '^  ' "$work/report")"
-check "a general sense of a glossary term left out" 1 "$(grep -c '2 general senses of glossary terms, 2 pairs already taken; kept 2 that' "$work/report")"
+check "a general sense of a glossary term left out" 1 "$(grep -c '2 general senses of glossary terms, 2 pairs already taken; kept 3 that' "$work/report")"
 "$tool" export "$work/both.mdb" -o "$work/both.tsv" > /dev/null
 check "glossary first, a pair of both once" "$(printf '%s\n' $'轴承\tbearing' $'轴\taxle' $'滚动轴承\trolling bearing' \
     $'轴承\t(mechanical) bearing' $'主轴\taxis')" "$(head -n 5 "$work/both.tsv")"
@@ -37,7 +37,7 @@ check "an axle is the glossary's axle" $'车桥\taxle housing' "$(grep $'^车桥
 
 "$tool" verify "$work/both.mdb" > "$work/verify"
 check "verify sound exit" 0 $?
-check "verify rows" "rows:    18" "$(grep '^rows:' "$work/verify")"
+check "verify rows" "rows:    19" "$(grep '^rows:' "$work/verify")"
 check "verify offset recorded" 1 "$(grep -c '^offset:  .* (recorded)' "$work/verify")"
 
 "$tool" import "$work/both.tsv" -o "$work/again.mdb" > /dev/null
@@ -78,7 +78,7 @@ for keyword in bearing 轴承 ax; do
 done
 # mdb-export is the oracle; CI must have it, elsewhere it may be missing.
 if command -v mdb-export > /dev/null || [ "${CI:-}" = true ]; then
-    check "mdb-export gives every row" 19 "$(mdb-export "$work/both.jet.mdb" main | wc -l)"
+    check "mdb-export gives every row" 20 "$(mdb-export "$work/both.jet.mdb" main | wc -l)"
 fi
 # A Jet file cut at a page boundary is refused, never read in part.
 size=$(stat -c %s "$work/both.jet.mdb")
