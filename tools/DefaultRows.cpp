@@ -51,7 +51,8 @@ void DefaultRowsReport::Print(std::ostream& out) const {
         << surnames << " bare surnames, " << pronunciationNotes << " pronunciation notes, " << onomatopoeia
         << " onomatopoeia, " << literaryGlosses << " literary glosses of one character, " << generalSensesOfTerms
         << " general senses of glossary terms, " << cedictDuplicates << " pairs already taken; kept " << keptAsOnlySense
-        << " that are all their headword has; " << tooLong << " texts over 255 characters\n";
+        << " that are all their headword has; " << shortenedSenses << " senses over 255 characters cut after a clause, "
+        << tooLong << " texts over 255 characters left out\n";
 }
 
 namespace {
@@ -147,6 +148,10 @@ std::vector<ClearPair> CollectDefaultRows(const std::optional<std::filesystem::p
         // A no-break space, which code page 936 cannot write, is a space in an English sense.
         std::replace(read.en.begin(), read.en.end(), u'\u00A0', u' ');
         read.en = StorableSense(read.en, ShiftOffset);
+        if (read.en.size() > kMaxTextLength) {
+            read.en = ShortenedSense(read.en, kMaxTextLength);
+            ++report.shortenedSenses;
+        }
         read.verdict = ClassifySense(sense, IsOneCharacter(read.cn));
         read.generalSenseOfTerm = read.verdict == SenseVerdict::Term && termsEn.contains(TermForm(read.en)) && !termsCn.contains(read.cn);
         senses.push_back(std::move(read));

@@ -35,6 +35,7 @@ struct DefaultRowsReport {
     std::size_t generalSensesOfTerms = 0;  // the English of a glossary term, for a headword that is none
     std::size_t keptAsOnlySense = 0;       // would be left out, but the headword has no other row
     std::size_t cedictDuplicates = 0;      // equal to an earlier pair, in the glossary or CC-CEDICT
+    std::size_t shortenedSenses = 0;       // of CC-CEDICT, cut to fit an Access Text column
     std::size_t tooLong = 0;               // over 255 characters, more than an Access Text column holds
 
     void Print(std::ostream& out) const;
