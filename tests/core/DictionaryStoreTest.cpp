@@ -15,7 +15,6 @@
 namespace torvane {
 namespace {
 
-using testing::ClearRow;
 using testing::TempAppDir;
 
 const std::vector<ClearRow> kRows = {
@@ -139,8 +138,8 @@ void InsertEncoded(const std::filesystem::path& path, const char* insert, std::u
 }
 
 // Both columns of every record found, in the order the store yields them.
-std::vector<ClearRow> Found(DictionaryStore& store, Column column, std::u16string_view clearKeyword) {
-    std::vector<ClearRow> found;
+std::vector<StoredRow> Found(DictionaryStore& store, Column column, std::u16string_view clearKeyword) {
+    std::vector<StoredRow> found;
     for (auto cursor = store.FindEntries(column, EncodeText(clearKeyword, ShiftOffset)); !cursor->Eof(); cursor->MoveNext())
         found.push_back({cursor->FieldValue(Column::Cn), cursor->FieldValue(Column::En)});
     return found;

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JetDamageTest, ::testing::ValuesIn(kDamages), Ca
 
 TEST(JetDamageTest, ATableDefinitionRunningOverTooManyPagesIsAClearError) {
     TempAppDir dir;
-    std::vector<JetDictionaryWriter::Row> rows;
+    std::vector<StoredRow> rows;
     for (int i = 0; i < 9000; ++i)
         rows.push_back({u"轴承" + FromUtf8(std::to_string(i)), u"bearing " + FromUtf8(std::to_string(i))});
     JetDictionaryWriter::Write(dir.dictionary(), rows);

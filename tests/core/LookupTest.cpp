@@ -157,7 +157,7 @@ TEST_F(LookupTest, LookupsInARowLeaveNoFileOpen) {
 
 TEST(LookupCapacityTest, MoreMatchesThanThePageHoldsAreAllOrderedAndThePageShowsTheFirst) {
     TempAppDir dir;
-    std::vector<testing::ClearRow> rows;
+    std::vector<ClearRow> rows;
     const std::size_t total = kPageEntryCapacity + 9;
     for (std::size_t k = 0; k < total; ++k)
         rows.push_back({u"词", u"ab" + std::u16string(total - k > 5 ? 1 : 0, u'x')});  // the last five are shortest

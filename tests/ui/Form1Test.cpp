@@ -418,7 +418,7 @@ private slots:
     }
 
     void aLookupWhileALongPageLoadsShowsTheNewPage() {
-        std::vector<testing::ClearRow> rows;
+        std::vector<ClearRow> rows;
         for (int i = 0; i < 30000; ++i)
             rows.push_back({u"长页" + QString::number(i).toStdU16String(), u"long page entry " + QString::number(i).toStdU16String()});
         rows.push_back({u"轴承", u"bearing"});

@@ -9,14 +9,14 @@
 namespace torvane {
 namespace {
 
-class RecordCursor : public EntryCursor {
+class StoredRowCursor : public EntryCursor {
 public:
-    explicit RecordCursor(std::vector<JetDictionary::Record> records) : records_(std::move(records)) {}
-    bool Eof() const override { return at_ >= records_.size(); }
+    explicit StoredRowCursor(std::vector<StoredRow> rows) : rows_(std::move(rows)) {}
+    bool Eof() const override { return at_ >= rows_.size(); }
     std::optional<std::u16string> FieldValue(Column column) const override {
         if (Eof())
             return std::nullopt;
-        return column == Column::Cn ? records_[at_].cn : records_[at_].en;
+        return rows_[at_].Text(column);
     }
     void MoveNext() override {
         if (!Eof())
@@ -24,7 +24,7 @@ public:
     }
 
 private:
-    std::vector<JetDictionary::Record> records_;
+    std::vector<StoredRow> rows_;
     std::size_t at_ = 0;
 };
 
@@ -80,13 +80,13 @@ std::optional<std::u16string_view> JetDictionary::View(const Value& value) const
     return std::u16string_view(pool_).substr(value.start, value.size);
 }
 
-std::vector<JetDictionary::Record> JetDictionary::Select(
+std::vector<StoredRow> JetDictionary::Select(
     const std::function<bool(std::optional<std::u16string_view>, std::optional<std::u16string_view>)>& keep) const {
-    std::vector<Record> kept;
+    std::vector<StoredRow> kept;
     auto copy = [](std::optional<std::u16string_view> text) {
         return text ? std::optional<std::u16string>(std::u16string(*text)) : std::nullopt;
     };
-    for (const Row& row : rows_) {
+    for (const PooledRow& row : rows_) {
         const auto cn = View(row.cn), en = View(row.en);
         if (keep(cn, en))
             kept.push_back({copy(cn), copy(en)});
@@ -96,14 +96,14 @@ std::vector<JetDictionary::Record> JetDictionary::Select(
 
 std::unique_ptr<EntryCursor> JetDictionary::FindEntries(Column column, std::u16string_view encodedKeyword) {
     const StoredTextMatch16 match(encodedKeyword);
-    return std::make_unique<RecordCursor>(Select([&](auto cn, auto en) {
+    return std::make_unique<StoredRowCursor>(Select([&](auto cn, auto en) {
         const auto& text = column == Column::Cn ? cn : en;
         return text && match(*text);
     }));
 }
 
 std::unique_ptr<EntryCursor> JetDictionary::AllEntries() {
-    return std::make_unique<RecordCursor>(Select([](auto, auto) { return true; }));
+    return std::make_unique<StoredRowCursor>(Select([](auto, auto) { return true; }));
 }
 
 }  // namespace torvane

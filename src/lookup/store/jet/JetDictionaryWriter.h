@@ -20,8 +20,6 @@ public:
     // The most UTF-16 units a Text(255) column holds: what no stored text may exceed.
     static constexpr std::size_t kMaxTextUnits = 255;
 
-    using Row = StoredRow;
-
     explicit JetDictionaryWriter(std::filesystem::path target, std::vector<std::filesystem::path> inputs = {});
     void Add(const StoredRow& row) override { rows_.push_back(row); }
     void Commit() override { Write(target_, rows_, inputs_); }

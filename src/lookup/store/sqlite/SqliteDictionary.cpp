@@ -127,7 +127,7 @@ public:
     bool Eof() const override { return eof_; }
 
     bool AppendFieldValue(Column column, std::u16string& out) const override {
-        const std::optional<std::string_view>& value = column == Column::Cn ? row_.cn : row_.en;
+        const std::optional<std::string_view>& value = row_.Text(column);
         if (eof_ || !value)
             return false;
         AppendFromUtf8(*value, out);
@@ -140,7 +140,7 @@ public:
                 eof_ = true;
                 return;
             }
-            const std::optional<std::string_view>& value = column_ == Column::Cn ? row_.cn : row_.en;
+            const std::optional<std::string_view>& value = row_.Text(column_);
             if (value && match_(*value))
                 return;
         }
@@ -169,7 +169,7 @@ private:
     StoredTextMatch match_;
     std::string_view blob_;  // the current blob, as SQLite holds it until the next step
     std::size_t at_ = 0;
-    packed_rows::Row row_;
+    StoredRowView row_;  // points into blob_
     bool eof_ = false;
 };
 

@@ -45,7 +45,7 @@ void PackedRowsHoldMain(const std::filesystem::path& path, sqlite3* db, std::vec
     Statement blobs = Prepare(path, db, std::string("SELECT rows FROM ") + sqlite_format::kPackedTable + " ORDER BY first_row");
     std::string_view blob;
     std::size_t at = 0;
-    packed_rows::Row packed;
+    StoredRowView packed;
     std::size_t row = 0, wrong = 0;
     auto nextPacked = [&]() -> bool {
         while (!packed_rows::ReadRow(blob, at, packed)) {
