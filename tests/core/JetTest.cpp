@@ -8,7 +8,7 @@
 #include "lookup/store/DictionaryStore.h"
 #include "lookup/store/jet/JetDictionary.h"
 #include "lookup/store/jet/JetDictionaryWriter.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "MdbTools.h"
 #include "lookup/codec/ShiftOffset.h"
 #include "TempAppDir.h"
@@ -133,8 +133,8 @@ TEST(JetTest, ValuesJetCannotHoldAreRefusedWithTheirRow) {
         try {
             JetDictionaryWriter::Write(dir.dictionary(), rows);
             ADD_FAILURE() << "a value Jet cannot hold was written";
-        } catch (const LookupError& e) {
-            EXPECT_EQ(e.code(), LookupErrorCode::DictionaryWriteFailed);
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.code(), FileErrorCode::DictionaryWriteFailed);
             EXPECT_NE(e.reason().find("row " + std::to_string(rows.size())), std::string::npos) << e.reason();
         }
         EXPECT_FALSE(std::filesystem::exists(dir.dictionary())) << "nothing half-written is left";
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct RealFileError {
     const char* file;
     JetLayout layout;
-    LookupErrorCode code;
+    FileErrorCode code;
 };
 
 void PrintTo(const RealFileError& c, std::ostream* os) { *os << c.file << ':' << c.layout.table; }
@@ -226,7 +226,7 @@ TEST_P(JetRealFileErrorTest, IsAClearError) {
     try {
         ReadAll(file, GetParam().layout);
         FAIL() << "opened";
-    } catch (const LookupError& e) {
+    } catch (const FileError& e) {
         EXPECT_EQ(e.code(), GetParam().code) << e.what();
         EXPECT_EQ(e.path(), file);
     }
@@ -234,13 +234,13 @@ TEST_P(JetRealFileErrorTest, IsAClearError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, JetRealFileErrorTest,
-    ::testing::Values(RealFileError{"access-jet4-datetest.mdb", {}, LookupErrorCode::NoMainTable},
-                      RealFileError{"access97-northwind.mdb", {}, LookupErrorCode::NoMainTable},
+    ::testing::Values(RealFileError{"access-jet4-datetest.mdb", {}, FileErrorCode::NoMainTable},
+                      RealFileError{"access97-northwind.mdb", {}, FileErrorCode::NoMainTable},
                       // Found in the catalog, but with no Text column cn.
-                      RealFileError{"access97-northwind.mdb", {"Order Details", "cn", "en"}, LookupErrorCode::NoColumn},
+                      RealFileError{"access97-northwind.mdb", {"Order Details", "cn", "en"}, FileErrorCode::NoColumn},
                       // A Memo column is no Text column.
                       RealFileError{"access-jet4-datetest.mdb", {"DateTest", "LongTextCol", "ShortTextCol"},
-                                    LookupErrorCode::NotADictionary}));
+                                    FileErrorCode::NotADictionary}));
 
 }  // namespace
 }  // namespace torvane

@@ -2,7 +2,7 @@
 
 #include "lookup/store/jet/JetDamage.h"
 #include "lookup/store/jet/JetReader.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "lookup/store/StoredTextMatch.h"
 #include "lookup/codec/Utf.h"
 
@@ -35,25 +35,25 @@ JetDictionary::JetDictionary(const std::filesystem::path& path, DictionaryFormat
     try {
         Read(layout);
     } catch (const JetDamage& e) {
-        throw LookupError(LookupErrorCode::NotADictionary, path_, std::string("damaged Access database: ") + e.what());
+        throw FileError(FileErrorCode::NotADictionary, path_, std::string("damaged Access database: ") + e.what());
     }
 }
 
 JetDictionary::~JetDictionary() = default;
 
 void JetDictionary::Read(const JetLayout& layout) {
-    auto fail = [this](LookupErrorCode code, const std::string& reason) { throw LookupError(code, path_, reason); };
+    auto fail = [this](FileErrorCode code, const std::string& reason) { throw FileError(code, path_, reason); };
     JetReader reader(path_);
     const std::optional<std::uint32_t> page = reader.FindTable(FromUtf8(layout.table));
     if (!page)
-        fail(LookupErrorCode::NoMainTable, "the database has no table '" + layout.table + "'");
+        fail(FileErrorCode::NoMainTable, "the database has no table '" + layout.table + "'");
     const JetTableDefinition table = reader.ReadDefinition(*page);
     auto textColumn = [&](const std::string& name) {
         const JetColumn* column = table.Find(FromUtf8(name));
         if (!column)
-            fail(LookupErrorCode::NoColumn, "table '" + layout.table + "' has no column '" + name + "'");
+            fail(FileErrorCode::NoColumn, "table '" + layout.table + "' has no column '" + name + "'");
         if (column->type != kJetText || column->fixed)
-            fail(LookupErrorCode::NotADictionary,
+            fail(FileErrorCode::NotADictionary,
                  "column '" + name + "' of table '" + layout.table + "' is not a Text column");
         return *column;
     };

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "lookup/store/sqlite/FileDigest.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "lookup/store/sqlite/PackedRows.h"
 #include "lookup/store/sqlite/SqliteDictionary.h"
 #include "lookup/store/sqlite/SqliteStatement.h"
@@ -132,7 +132,7 @@ std::vector<std::string> SqliteDictionary::Findings() {
             PairIndexHoldsMain(path_, db, findings);
         if (HasTable(path_, db, sqlite_format::kIndexTable))
             TrigramIndexHoldsMain(path_, findings);
-    } catch (const LookupError& e) {
+    } catch (const FileError& e) {
         findings.push_back(e.reason());
     }
     return findings;
