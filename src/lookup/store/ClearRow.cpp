@@ -5,20 +5,22 @@
 namespace torvane {
 namespace {
 
-std::optional<std::u16string> Shifted(const std::optional<std::u16string>& text, std::int16_t offset, bool encode) {
+using Shift = std::u16string (*)(std::u16string_view, std::int16_t);
+
+std::optional<std::u16string> Shifted(const std::optional<std::u16string>& text, std::int16_t offset, Shift shift) {
     if (!text)
         return std::nullopt;
-    return encode ? EncodeText(*text, offset) : DecodeText(*text, offset);
+    return shift(*text, offset);
 }
 
 }  // namespace
 
 StoredRow EncodeRow(const ClearRow& row, std::int16_t offset) {
-    return {Shifted(row.cn, offset, true), Shifted(row.en, offset, true)};
+    return {Shifted(row.cn, offset, EncodeText), Shifted(row.en, offset, EncodeText)};
 }
 
 ClearRow DecodeRow(const StoredRow& row, std::int16_t offset) {
-    return {Shifted(row.cn, offset, false), Shifted(row.en, offset, false)};
+    return {Shifted(row.cn, offset, DecodeText), Shifted(row.en, offset, DecodeText)};
 }
 
 }  // namespace torvane
