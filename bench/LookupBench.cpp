@@ -17,6 +17,7 @@
 
 #include "lookup/codec/Codec.h"
 #include "lookup/store/DictionaryStore.h"
+#include "lookup/store/StoredRow.h"
 #include "ExchangeSortOracle.h"
 #include "LiteralReference.h"
 #include "lookup/Lookup.h"
@@ -43,21 +44,16 @@ const std::vector<Keyword>& Keywords() {
     return keywords;
 }
 
-struct StoredPair {
-    std::optional<std::u16string> searched;
-    std::optional<std::u16string> other;
-};
-
-// The stored values a keyword matches, read once.
-const std::vector<StoredPair>& Matches(std::size_t k) {
-    static std::map<std::size_t, std::vector<StoredPair>> cache;
+// The stored rows a keyword matches, read once.
+const std::vector<StoredRow>& Matches(std::size_t k) {
+    static std::map<std::size_t, std::vector<StoredRow>> cache;
     auto [it, fresh] = cache.try_emplace(k);
     if (fresh) {
         const std::u16string_view keyword = TrimKeyword(Keywords()[k].text);
         const Column column = SearchedColumn(keyword);
         DictionaryStore store = DictionaryStore::Open(DictionaryPath(gAppDir));
         for (auto cursor = store.FindEntries(column, EncodeText(keyword, ShiftOffset)); !cursor->Eof(); cursor->MoveNext())
-            it->second.push_back({cursor->FieldValue(column), cursor->FieldValue(OtherColumn(column))});
+            it->second.push_back({cursor->FieldValue(Column::Cn), cursor->FieldValue(Column::En)});
     }
     return it->second;
 }
@@ -65,13 +61,17 @@ const std::vector<StoredPair>& Matches(std::size_t k) {
 // The unsorted list a lookup of keyword k builds.
 ResultList UnsortedList(std::size_t k) {
     ResultList list;
-    const double divisor = static_cast<double>(TrimKeyword(Keywords()[k].text).size());
-    for (const StoredPair& pair : Matches(k)) {
-        std::u16string text = pair.searched ? DecodeText(*pair.searched, ShiftOffset) : std::u16string();
+    const std::u16string_view keyword = TrimKeyword(Keywords()[k].text);
+    const Column column = SearchedColumn(keyword);
+    const double divisor = static_cast<double>(keyword.size());
+    for (const StoredRow& row : Matches(k)) {
+        const auto& searched = row.Text(column);
+        const auto& other = row.Text(OtherColumn(column));
+        std::u16string text = searched ? DecodeText(*searched, ShiftOffset) : std::u16string();
         const double score = static_cast<double>(text.size()) / divisor;
         text += u':';
-        if (pair.other)
-            text += DecodeText(*pair.other, ShiftOffset);
+        if (other)
+            text += DecodeText(*other, ShiftOffset);
         list.Add(std::move(text), score);
     }
     return list;
@@ -140,13 +140,13 @@ void FloorScan(benchmark::State& state) {
 template <std::u16string (*Decode)(std::u16string_view, std::int16_t)>
 void DecodeMatches(benchmark::State& state) {
     const Keyword& keyword = Keywords()[static_cast<std::size_t>(state.range(0))];
-    const std::vector<StoredPair>& matches = Matches(static_cast<std::size_t>(state.range(0)));
+    const std::vector<StoredRow>& matches = Matches(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state)
-        for (const StoredPair& pair : matches) {
-            if (pair.searched)
-                benchmark::DoNotOptimize(Decode(*pair.searched, ShiftOffset));
-            if (pair.other)
-                benchmark::DoNotOptimize(Decode(*pair.other, ShiftOffset));
+        for (const StoredRow& row : matches) {
+            if (row.cn)
+                benchmark::DoNotOptimize(Decode(*row.cn, ShiftOffset));
+            if (row.en)
+                benchmark::DoNotOptimize(Decode(*row.en, ShiftOffset));
         }
     state.SetLabel(keyword.name);
 }

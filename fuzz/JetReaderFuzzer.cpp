@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as an Access file, read by the Jet reader directly, past
 // the store's look at the first bytes, so that mutations of the header reach the reader
-// too. Reading must give rows or throw LookupError; a crash, a hang, a sanitizer report
+// too. Reading must give rows or throw FileError; a crash, a hang, a sanitizer report
 // or a runaway allocation is a finding. Run with scripts/fuzz.sh SECONDS jet_reader_fuzzer.
 #include <unistd.h>
 
@@ -11,7 +11,7 @@
 
 #include "lookup/codec/Codec.h"
 #include "lookup/store/jet/JetDictionary.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "lookup/codec/ShiftOffset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)cursor->FieldValue(torvane::Column::En);
         auto cursor = table.FindEntries(torvane::Column::Cn, torvane::EncodeText(u"轴", torvane::ShiftOffset));
         (void)cursor->Eof();
-    } catch (const torvane::LookupError&) {
+    } catch (const torvane::FileError&) {
     }
     return 0;
 }

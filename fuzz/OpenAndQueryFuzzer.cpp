@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes as data/dict.mdb, opened and queried as a lookup would.
-// The store must answer or throw LookupError; a crash, a hang or a sanitizer report is
+// The store must answer or throw FileError; a crash, a hang or a sanitizer report is
 // a finding. Run with scripts/fuzz.sh.
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +9,7 @@
 
 #include "lookup/codec/Codec.h"
 #include "lookup/store/DictionaryStore.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "lookup/codec/ShiftOffset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int rows = 0; !cursor->Eof() && rows < 100000; cursor->MoveNext(), ++rows)
                 (void)cursor->FieldValue(torvane::Column::Cn);
         }
-    } catch (const torvane::LookupError&) {
+    } catch (const torvane::FileError&) {
     }
     return 0;
 }

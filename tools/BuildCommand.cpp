@@ -40,7 +40,7 @@ int RunBuild(Arguments args) {
 
     std::cerr << "reading the sources...\n";
     DefaultRowsReport report;
-    const std::vector<ClearPair> rows = CollectDefaultRows(sources.glossary, sources.cedict, report);
+    const std::vector<DefaultRow> rows = CollectDefaultRows(sources.glossary, sources.cedict, report);
 
     std::vector<std::filesystem::path> inputs;
     for (const auto& source : {sources.glossary, sources.cedict})
@@ -48,8 +48,8 @@ int RunBuild(Arguments args) {
             inputs.push_back(*source);
     PairWriter writer(PathFromUtf8(output), ShiftOffset, inputs);
     std::size_t fromGlossary = 0, done = 0;
-    for (const ClearPair& row : rows) {
-        if (writer.Add(row.cn, row.en) && row.fromGlossary)
+    for (const DefaultRow& row : rows) {
+        if (writer.Add(row.row) && row.fromGlossary)
             ++fromGlossary;
         if (++done % 20000 == 0 || done == rows.size())
             std::cerr << "writing rows: " << done << " of " << rows.size() << " (" << done * 100 / rows.size() << "%)\n";
@@ -66,7 +66,7 @@ int RunBuild(Arguments args) {
 int RunOffsets(Arguments args) {
     const Sources sources = TakeSources(args);
     DefaultRowsReport report;
-    const std::vector<ClearPair> rows = CollectDefaultRows(sources.glossary, sources.cedict, report);
+    const std::vector<DefaultRow> rows = CollectDefaultRows(sources.glossary, sources.cedict, report);
     report.Print(std::cout);
     std::cout << "offset  rows kept  rows lost\n";
     for (int offset = -16; offset <= 16; ++offset) {
@@ -74,8 +74,8 @@ int RunOffsets(Arguments args) {
             continue;  // no shift at all: the texts would be stored in the clear
         const auto shift = static_cast<std::int16_t>(offset);
         std::size_t kept = 0;
-        for (const ClearPair& row : rows)
-            kept += SurvivesEncoding(row.cn, shift) && SurvivesEncoding(row.en, shift);
+        for (const DefaultRow& row : rows)
+            kept += SurvivesEncoding(*row.row.cn, shift) && SurvivesEncoding(*row.row.en, shift);
         std::cout << (offset > 0 ? "+" : "") << offset << "\t" << kept << "\t" << rows.size() - kept
                   << (shift == ShiftOffset ? "\t(this build)" : "") << "\n";
     }

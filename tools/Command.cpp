@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -108,9 +108,9 @@ std::size_t& LeftOutCount(DefaultRowsReport& report, const CedictSense& sense) {
 
 }  // namespace
 
-std::vector<ClearPair> CollectDefaultRows(const std::optional<std::filesystem::path>& glossaryDir,
+std::vector<DefaultRow> CollectDefaultRows(const std::optional<std::filesystem::path>& glossaryDir,
                                           const std::optional<std::filesystem::path>& cedictAllJs, DefaultRowsReport& report) {
-    std::vector<ClearPair> rows;
+    std::vector<DefaultRow> rows;
     PairSet taken;
     std::unordered_set<std::u16string> termsCn, termsEn;  // of the glossary; English in small letters
     auto fits = [&](const std::u16string& cn, const std::u16string& en) {
@@ -123,17 +123,18 @@ std::vector<ClearPair> CollectDefaultRows(const std::optional<std::filesystem::p
         for (const auto& file : GlossaryFiles(*glossaryDir)) {
             DefaultRowsReport::Field field{PathToUtf8(file.filename())};
             TsvReader reader(file);
-            while (auto pair = reader.Next()) {
+            while (auto line = reader.Next()) {
+                ClearRow& pair = line->row;
                 ++report.glossaryPairs;
-                if (!fits(pair->cn, pair->en))
+                if (!fits(*pair.cn, *pair.en))
                     continue;
-                if (!taken.Insert(pair->cn, pair->en)) {
+                if (!taken.Insert(*pair.cn, *pair.en)) {
                     ++report.glossaryDuplicates;
                     continue;
                 }
-                termsCn.insert(pair->cn);
-                termsEn.insert(AsciiLower(pair->en));
-                rows.push_back({std::move(pair->cn), std::move(pair->en), true});
+                termsCn.insert(*pair.cn);
+                termsEn.insert(AsciiLower(*pair.en));
+                rows.push_back({std::move(pair), true});
                 ++field.pairs;
             }
             report.glossaryFields.push_back(std::move(field));
@@ -190,7 +191,7 @@ std::vector<ClearPair> CollectDefaultRows(const std::optional<std::filesystem::p
             continue;
         }
         report.keptAsOnlySense += sense.forced;
-        rows.push_back({std::move(sense.cn), std::move(sense.en), false});
+        rows.push_back({{std::move(sense.cn), std::move(sense.en)}, false});
     }
     return rows;
 }

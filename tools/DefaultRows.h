@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "lookup/store/ClearRow.h"
+
 namespace torvane::tool {
 
-struct ClearPair {
-    std::u16string cn;
-    std::u16string en;
+// A row of the default dictionary, neither text NULL, and where it came from.
+struct DefaultRow {
+    ClearRow row;
     bool fromGlossary = false;
 };
 
@@ -50,7 +52,7 @@ struct DefaultRowsReport {
 // "bearing", 坚果 "nut", 拢攥 "to clutch"), so that general words do not crowd
 // engineering lookups. No headword loses all its rows:
 // when every sense of one would go, its first term (or else its first sense) stays.
-std::vector<ClearPair> CollectDefaultRows(const std::optional<std::filesystem::path>& glossaryDir,
+std::vector<DefaultRow> CollectDefaultRows(const std::optional<std::filesystem::path>& glossaryDir,
                                           const std::optional<std::filesystem::path>& cedictAllJs, DefaultRowsReport& report);
 
 }  // namespace torvane::tool

@@ -48,7 +48,7 @@ int RunExport(Arguments args) {
     if (format == "jet")
         return ExportStored(store, DictionaryFileFormat::Jet4, PathFromUtf8(output), input);
 
-    FileReplacement file(PathFromUtf8(output), LookupErrorCode::DictionaryWriteFailed, {input});
+    FileReplacement file(PathFromUtf8(output), FileErrorCode::DictionaryWriteFailed, {input});
     std::string tsv;
     std::size_t rows = 0;
     for (auto cursor = store.AllEntries(); !cursor->Eof(); cursor->MoveNext()) {

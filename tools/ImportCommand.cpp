@@ -17,10 +17,10 @@ int RunImport(Arguments args) {
     TsvReader reader(input);
     PairWriter writer(PathFromUtf8(output), ShiftOffset, {input});
     std::size_t read = 0;
-    while (const auto pair = reader.Next()) {
+    while (const auto line = reader.Next()) {
         ++read;
-        if (!writer.Add(pair->cn, pair->en))
-            std::cerr << PathToUtf8(input) << ":" << pair->line << ": left out: the text does not survive encoding with shift offset "
+        if (!writer.Add(line->row))
+            std::cerr << PathToUtf8(input) << ":" << line->line << ": left out: the text does not survive encoding with shift offset "
                       << ShiftOffset << "\n";
     }
     writer.Commit();

@@ -5,18 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "lookup/store/ClearRow.h"
 #include "lookup/store/sqlite/SqliteDictionaryWriter.h"
 
 namespace torvane::tool {
 
-// Encodes clear pairs and writes them to a new dictionary. A pair whose text would not
+// Encodes clear rows and writes them to a new dictionary. A row whose text would not
 // come back whole from its stored form is left out and counted, never stored damaged.
 class PairWriter {
 public:
     PairWriter(const std::filesystem::path& target, std::int16_t offset, const std::vector<std::filesystem::path>& inputs);
 
-    // True when the pair was written.
-    bool Add(const std::u16string& cn, const std::u16string& en);
+    // True when the row was written.
+    bool Add(const ClearRow& row);
     void Commit() { writer_.Commit(); }
 
     std::size_t Written() const { return written_; }

@@ -19,7 +19,7 @@ TsvReader::TsvReader(const std::filesystem::path& path) : path_(path), in_(path,
         throw std::runtime_error(PathToUtf8(path) + ": cannot open the file for reading");
 }
 
-std::optional<TsvPair> TsvReader::Next() {
+std::optional<TsvRow> TsvReader::Next() {
     std::string text;
     while (std::getline(in_, text)) {
         ++line_;
@@ -36,10 +36,11 @@ std::optional<TsvPair> TsvReader::Next() {
         const std::size_t tab = text.find('\t');
         if (tab == std::string::npos || text.find('\t', tab + 1) != std::string::npos)
             Fail(path_, line_, "expected two fields separated by one TAB");
-        TsvPair pair{line_, FromUtf8(std::string_view(text).substr(0, tab)), FromUtf8(std::string_view(text).substr(tab + 1))};
-        if (ToUtf8(pair.cn) + '\t' + ToUtf8(pair.en) != text)
+        std::u16string cn = FromUtf8(std::string_view(text).substr(0, tab));
+        std::u16string en = FromUtf8(std::string_view(text).substr(tab + 1));
+        if (ToUtf8(cn) + '\t' + ToUtf8(en) != text)
             Fail(path_, line_, "the line is not valid UTF-8");
-        return pair;
+        return TsvRow{line_, {std::move(cn), std::move(en)}};
     }
     if (in_.bad())
         Fail(path_, line_, "read error");

@@ -5,23 +5,25 @@
 #include <optional>
 #include <string>
 
+#include "lookup/store/ClearRow.h"
+
 namespace torvane::tool {
 
-// One data line of a "chinese<TAB>english" file.
-struct TsvPair {
+// One data line of a "chinese<TAB>english" file: its line number and its texts, neither
+// of them NULL.
+struct TsvRow {
     std::size_t line = 0;
-    std::u16string cn;
-    std::u16string en;
+    ClearRow row;
 };
 
-// Reads the pairs of a UTF-8 TSV file in order. Empty lines and lines starting with '#'
+// Reads the rows of a UTF-8 TSV file in order. Empty lines and lines starting with '#'
 // are skipped, a CR before the line end is dropped. A line that is not exactly two
 // fields, holds another CR or is not valid UTF-8 is an error (std::runtime_error naming
 // file and line).
 class TsvReader {
 public:
     explicit TsvReader(const std::filesystem::path& path);
-    std::optional<TsvPair> Next();
+    std::optional<TsvRow> Next();
 
 private:
     std::filesystem::path path_;

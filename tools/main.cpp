@@ -6,7 +6,7 @@
 
 #include "Command.h"
 #include "lookup/FileReplacement.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "ProgramArguments.h"
 
 namespace {

@@ -139,7 +139,7 @@ std::error_code RenameOver(const std::filesystem::path& from, const std::filesys
 
 }  // namespace
 
-FileReplacement::FileReplacement(std::filesystem::path target, LookupErrorCode failure, const std::vector<std::filesystem::path>& inputs)
+FileReplacement::FileReplacement(std::filesystem::path target, FileErrorCode failure, const std::vector<std::filesystem::path>& inputs)
     : target_(std::move(target)), failure_(failure) {
     std::error_code ec;
     const auto status = std::filesystem::status(target_, ec);
@@ -160,7 +160,7 @@ FileReplacement::~FileReplacement() {
     Unregister(temporary_);
 }
 
-void FileReplacement::Fail(const std::string& reason) const { throw LookupError(failure_, target_, reason); }
+void FileReplacement::Fail(const std::string& reason) const { throw FileError(failure_, target_, reason); }
 
 void FileReplacement::Write(const std::string& bytes) {
     std::ofstream out(temporary_, std::ios::binary | std::ios::trunc);

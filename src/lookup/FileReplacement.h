@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 
 namespace torvane {
 
@@ -17,10 +17,10 @@ namespace torvane {
 //
 // Refused at once, before anything is written: a target that exists and is no regular
 // file (a device, a FIFO, a folder), and a target that is one of the inputs, judged by
-// file identity, not by name. Failures throw LookupError with the given code.
+// file identity, not by name. Failures throw FileError with the given code.
 class FileReplacement {
 public:
-    FileReplacement(std::filesystem::path target, LookupErrorCode failure, const std::vector<std::filesystem::path>& inputs = {});
+    FileReplacement(std::filesystem::path target, FileErrorCode failure, const std::vector<std::filesystem::path>& inputs = {});
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -39,7 +39,7 @@ private:
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
-    LookupErrorCode failure_;
+    FileErrorCode failure_;
     bool committed_ = false;
 };
 

@@ -6,7 +6,7 @@
 
 #include "lookup/codec/Codec.h"
 #include "lookup/store/DictionaryStore.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "lookup/codec/ShiftOffset.h"
 #include "lookup/UserFolders.h"
 
@@ -101,7 +101,7 @@ LookupOutcome RunLocalLookup(std::u16string_view keyword, const PageTemplates& t
             if (!trimmed.empty())
                 list = CollectMatches(store, trimmed);
         } catch (const std::bad_alloc&) {
-            throw LookupError(LookupErrorCode::QueryFailed, DictionaryPath(appDir), "out of memory while collecting the matches");
+            throw FileError(FileErrorCode::QueryFailed, DictionaryPath(appDir), "out of memory while collecting the matches");
         }
     }
     SortResults(list);

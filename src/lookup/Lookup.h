@@ -33,7 +33,7 @@ std::filesystem::path DictionaryPath(const std::filesystem::path& appDir);
 
 // Looks the keyword up in DictionaryPath(appDir) and writes the result page, the matches
 // ordered shortest first. The keyword is taken untrimmed, as the keyword box holds it.
-// Throws LookupError when the dictionary cannot be read (then no page is written) or the
+// Throws FileError when the dictionary cannot be read (then no page is written) or the
 // page cannot be written.
 LookupOutcome RunLocalLookup(std::u16string_view keyword, const PageTemplates& templates,
                              const std::filesystem::path& appDir);

@@ -14,8 +14,8 @@
 #include <QStyle>
 
 #include "lookup/Lookup.h"
-#include "lookup/LookupError.h"
-#include "LookupErrorText.h"
+#include "lookup/FileError.h"
+#include "FileErrorText.h"
 #include "lookup/page/PageFolder.h"
 #include "RightBrowser.h"
 #include "Twips.h"
@@ -52,7 +52,7 @@ Widget* Place(Widget* widget, const QRect& rect) {
 std::filesystem::path ChosenPageFolder(const std::filesystem::path& appDir) {
     try {
         return PageFolderInUse(appDir);
-    } catch (const LookupError&) {
+    } catch (const FileError&) {
         return appDir / "tmp";
     }
 }
@@ -180,8 +180,8 @@ void Form1::RunLookupCommand() {
     LookupOutcome outcome;
     try {
         outcome = RunLocalLookup(KeyWord->text().toStdU16String(), CurrentTemplates(), appDir_);
-    } catch (const LookupError& error) {
-        ShowLookupError(LookupErrorText(error));
+    } catch (const FileError& error) {
+        ShowLookupError(FileErrorText(error));
         return;
     }
     if (!outcome)

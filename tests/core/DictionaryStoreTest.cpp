@@ -6,7 +6,7 @@
 
 #include "lookup/codec/Codec.h"
 #include "lookup/store/DictionaryStore.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "lookup/codec/ShiftOffset.h"
 #include "lookup/store/StoredTextMatch.h"
 #include "TempAppDir.h"
@@ -15,7 +15,6 @@
 namespace torvane {
 namespace {
 
-using testing::ClearRow;
 using testing::TempAppDir;
 
 const std::vector<ClearRow> kRows = {
@@ -139,8 +138,8 @@ void InsertEncoded(const std::filesystem::path& path, const char* insert, std::u
 }
 
 // Both columns of every record found, in the order the store yields them.
-std::vector<ClearRow> Found(DictionaryStore& store, Column column, std::u16string_view clearKeyword) {
-    std::vector<ClearRow> found;
+std::vector<StoredRow> Found(DictionaryStore& store, Column column, std::u16string_view clearKeyword) {
+    std::vector<StoredRow> found;
     for (auto cursor = store.FindEntries(column, EncodeText(clearKeyword, ShiftOffset)); !cursor->Eof(); cursor->MoveNext())
         found.push_back({cursor->FieldValue(Column::Cn), cursor->FieldValue(Column::En)});
     return found;
@@ -279,7 +278,7 @@ TEST(DictionaryStoreTest, ADamagedFileGivesTheScanOrAnError) {
                 DictionaryStore store = DictionaryStore::Open(dir.dictionary());
                 const std::vector<std::u16string> found = FoundCn(store, column, keyword);
                 EXPECT_TRUE(expected && found == *expected) << "byte " << at << " changed";
-            } catch (const LookupError& e) {
+            } catch (const FileError& e) {
                 EXPECT_EQ(e.path(), dir.dictionary());
             }
         }
@@ -309,50 +308,50 @@ TEST(DictionaryStoreTest, EachOpenSeesTheFileAsItThenIs) {
     EXPECT_EQ(FoundCn(store, Column::En, u"shaft").size(), 2u);
 }
 
-LookupErrorCode OpenFailure(const std::filesystem::path& path) {
+FileErrorCode OpenFailure(const std::filesystem::path& path) {
     try {
         DictionaryStore::Open(path);
-    } catch (const LookupError& e) {
+    } catch (const FileError& e) {
         EXPECT_EQ(e.path(), path);
         return e.code();
     }
     ADD_FAILURE() << "the store opened " << path;
-    return LookupErrorCode::QueryFailed;
+    return FileErrorCode::QueryFailed;
 }
 
 TEST(DictionaryStoreTest, BadFilesGiveTypedErrorsNamingTheFile) {
     TempAppDir dir;
     const auto path = dir.dictionary();
 
-    EXPECT_EQ(OpenFailure(path), LookupErrorCode::DictionaryMissing);
+    EXPECT_EQ(OpenFailure(path), FileErrorCode::DictionaryMissing);
     EXPECT_FALSE(std::filesystem::exists(path)) << "a missing dictionary is never created";
 
     testing::WriteFileBytes(path, "this is a text file, not a database\n");
-    EXPECT_EQ(OpenFailure(path), LookupErrorCode::NotADictionary);
+    EXPECT_EQ(OpenFailure(path), FileErrorCode::NotADictionary);
 
     testing::WriteFileBytes(path, "");
-    EXPECT_EQ(OpenFailure(path), LookupErrorCode::NotADictionary);
+    EXPECT_EQ(OpenFailure(path), FileErrorCode::NotADictionary);
 
     std::filesystem::remove(path);
     ExecSql(path, "CREATE TABLE words (cn TEXT, en TEXT)");
-    EXPECT_EQ(OpenFailure(path), LookupErrorCode::NoMainTable);
+    EXPECT_EQ(OpenFailure(path), FileErrorCode::NoMainTable);
 
     std::filesystem::remove(path);
     ExecSql(path, "CREATE TABLE main (cn TEXT, english TEXT)");
-    EXPECT_EQ(OpenFailure(path), LookupErrorCode::NoColumn);
+    EXPECT_EQ(OpenFailure(path), FileErrorCode::NoColumn);
 
     // A view of rows without end would never let the lookup return.
     std::filesystem::remove(path);
     ExecSql(path, "CREATE VIEW main AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT 'a' AS cn, 'b' AS en FROM n");
-    EXPECT_EQ(OpenFailure(path), LookupErrorCode::NoMainTable);
+    EXPECT_EQ(OpenFailure(path), FileErrorCode::NoMainTable);
 
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);
-    EXPECT_EQ(OpenFailure(path), LookupErrorCode::DictionaryUnreadable);
+    EXPECT_EQ(OpenFailure(path), FileErrorCode::DictionaryUnreadable);
 
     std::filesystem::remove(path);
     dir.WriteDictionary({{u"轴", u"shaft"}}, static_cast<std::int16_t>(ShiftOffset + 3));
-    EXPECT_EQ(OpenFailure(path), LookupErrorCode::OffsetMismatch);
+    EXPECT_EQ(OpenFailure(path), FileErrorCode::OffsetMismatch);
 }
 
 TEST(DictionaryStoreTest, AGeneratedColumnIsReadLikeAnyOther) {
@@ -370,7 +369,7 @@ TEST(DictionaryStoreTest, ASqliteHeaderOverGarbageIsNotADictionary) {
     for (std::size_t i = 100; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(0xA5);
     testing::WriteFileBytes(dir.dictionary(), bytes);
-    EXPECT_EQ(OpenFailure(dir.dictionary()), LookupErrorCode::NotADictionary);
+    EXPECT_EQ(OpenFailure(dir.dictionary()), FileErrorCode::NotADictionary);
 }
 
 TEST(DictionaryStoreTest, AFileWithoutARecordedOffsetIsReadWithTheBuildOffset) {

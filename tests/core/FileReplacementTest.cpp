@@ -24,7 +24,7 @@ std::string Contents(const std::filesystem::path& path) {
 }
 
 void Replace(const std::filesystem::path& target, const std::string& bytes) {
-    FileReplacement replacement(target, LookupErrorCode::PageWriteFailed);
+    FileReplacement replacement(target, FileErrorCode::PageWriteFailed);
     replacement.Write(bytes);
     replacement.Commit();
 }

@@ -1,4 +1,4 @@
-// Damaged Access files: each is a clear error (LookupError, NotADictionary, naming the
+// Damaged Access files: each is a clear error (FileError, NotADictionary, naming the
 // file and the damage), never a crash, a hang or a shorter table.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "lookup/codec/Codec.h"
 #include "lookup/store/DictionaryStore.h"
 #include "lookup/store/jet/JetDictionaryWriter.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "MdbTools.h"
 #include "lookup/codec/ShiftOffset.h"
 #include "JetFileEdit.h"
@@ -125,8 +125,8 @@ TEST_P(JetDamageTest, IsAClearErrorNamingTheFile) {
     try {
         ReadRows(dir.dictionary());
         FAIL() << "a damaged file opened";
-    } catch (const LookupError& e) {
-        EXPECT_EQ(e.code(), LookupErrorCode::NotADictionary) << e.what();
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.code(), FileErrorCode::NotADictionary) << e.what();
         EXPECT_EQ(e.path(), dir.dictionary());
         EXPECT_NE(e.reason().find(GetParam().reason), std::string::npos) << e.reason();
     }
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JetDamageTest, ::testing::ValuesIn(kDamages), Ca
 
 TEST(JetDamageTest, ATableDefinitionRunningOverTooManyPagesIsAClearError) {
     TempAppDir dir;
-    std::vector<JetDictionaryWriter::Row> rows;
+    std::vector<StoredRow> rows;
     for (int i = 0; i < 9000; ++i)
         rows.push_back({u"轴承" + FromUtf8(std::to_string(i)), u"bearing " + FromUtf8(std::to_string(i))});
     JetDictionaryWriter::Write(dir.dictionary(), rows);
@@ -160,8 +160,8 @@ TEST(JetDamageTest, ATableDefinitionRunningOverTooManyPagesIsAClearError) {
     try {
         ReadRows(dir.dictionary());
         FAIL() << "opened";
-    } catch (const LookupError& e) {
-        EXPECT_EQ(e.code(), LookupErrorCode::NotADictionary);
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.code(), FileErrorCode::NotADictionary);
         EXPECT_NE(e.reason().find("continues over more than"), std::string::npos) << e.reason();
     }
 }
@@ -178,8 +178,8 @@ TEST(JetDamageTest, Jet3FilesCutOrFlippedGiveAnAnswerOrAClearError) {
         try {
             ReadRows(dir.dictionary());
             ADD_FAILURE() << "a file cut " << cut << " bytes short opened";
-        } catch (const LookupError& e) {
-            EXPECT_EQ(e.code(), LookupErrorCode::NotADictionary) << e.what();
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.code(), FileErrorCode::NotADictionary) << e.what();
         }
     }
     for (std::size_t at = 0; at < sound.size(); at += 3) {
@@ -188,7 +188,7 @@ TEST(JetDamageTest, Jet3FilesCutOrFlippedGiveAnAnswerOrAClearError) {
         testing::WriteFileBytes(dir.dictionary(), copy);
         try {
             ReadRows(dir.dictionary());
-        } catch (const LookupError& e) {
+        } catch (const FileError& e) {
             EXPECT_FALSE(e.reason().empty()) << "byte " << at;
         }
     }
@@ -220,7 +220,7 @@ TEST(JetDamageTest, AnyByteFlippedCutOrReplayedGivesAnAnswerOrAClearError) {
             DictionaryStore store = DictionaryStore::Open(dir.dictionary());
             for (auto cursor = store.FindEntries(Column::En, EncodeText(u"ar", ShiftOffset)); !cursor->Eof(); cursor->MoveNext())
                 (void)cursor->FieldValue(Column::Cn);
-        } catch (const LookupError& e) {
+        } catch (const FileError& e) {
             EXPECT_FALSE(e.reason().empty()) << "case " << i;
         }
     }

@@ -5,11 +5,10 @@
 
 #include <fstream>
 
-#include "lookup/codec/Codec.h"
 #include "lookup/store/DictionaryStore.h"
 #include "lookup/store/jet/JetDictionary.h"
 #include "lookup/store/jet/JetDictionaryWriter.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "MdbTools.h"
 #include "lookup/codec/ShiftOffset.h"
 #include "TempAppDir.h"
@@ -19,13 +18,13 @@ namespace torvane {
 namespace {
 
 using testing::TempAppDir;
-using Records = std::vector<JetDictionary::Record>;
+using Records = std::vector<StoredRow>;
 
 const std::filesystem::path kFixtures = TORVANE_SHARED_FIXTURES;
 
 // Rows that exercise the text forms: compressible, Chinese, a character whose low byte
 // is 0 (一 is U+4E00), one starting with U+FEFF, the longest value, NULL and empty.
-const std::vector<JetDictionaryWriter::Row> kRows = {
+const std::vector<StoredRow> kRows = {
     {u"轴承", u"bearing"},
     {u"一", u"one"},
     {u"\uFEFF标记", u"mark"},
@@ -37,11 +36,11 @@ const std::vector<JetDictionaryWriter::Row> kRows = {
 };
 
 // Rows enough for many pages, with NULLs, empty texts and texts of 255 units among them.
-std::vector<JetDictionaryWriter::Row> ManyRows(int count) {
-    std::vector<JetDictionaryWriter::Row> rows;
+std::vector<StoredRow> ManyRows(int count) {
+    std::vector<StoredRow> rows;
     for (int i = 0; i < count; ++i) {
         const std::u16string n = FromUtf8(std::to_string(i));
-        JetDictionaryWriter::Row row{u"词" + n, u"term " + n};
+        StoredRow row{u"词" + n, u"term " + n};
         if (i % 97 == 5)
             row.cn.reset();
         if (i % 89 == 7)
@@ -90,7 +89,7 @@ void ExpectSameAsMdbExport(const std::filesystem::path& path, const JetLayout& l
     }
 }
 
-void ExpectRows(const Records& records, const std::vector<JetDictionaryWriter::Row>& rows) {
+void ExpectRows(const Records& records, const std::vector<StoredRow>& rows) {
     ASSERT_EQ(records.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(records[i].cn, rows[i].cn) << "row " << i + 1;
@@ -99,7 +98,7 @@ void ExpectRows(const Records& records, const std::vector<JetDictionaryWriter::R
 }
 
 TEST(JetTest, OurFilesReadBackAsWrittenAndAsMdbExportReadsThem) {
-    const std::vector<std::vector<JetDictionaryWriter::Row>> cases = {kRows, ManyRows(20000), {}};
+    const std::vector<std::vector<StoredRow>> cases = {kRows, ManyRows(20000), {}};
     for (const auto& rows : cases) {
         TempAppDir dir;
         JetDictionaryWriter::Write(dir.dictionary(), rows);
@@ -126,7 +125,7 @@ TEST(JetTest, MdbtoolsSeesOurTable) {
 
 TEST(JetTest, ValuesJetCannotHoldAreRefusedWithTheirRow) {
     TempAppDir dir;
-    const std::vector<std::vector<JetDictionaryWriter::Row>> refused = {
+    const std::vector<std::vector<StoredRow>> refused = {
         {{u"ok", u"ok"}, {u"ok", std::u16string(256, u'x')}},
         {{std::u16string(u"a\0b", 3), u"nul"}},
     };
@@ -134,8 +133,8 @@ TEST(JetTest, ValuesJetCannotHoldAreRefusedWithTheirRow) {
         try {
             JetDictionaryWriter::Write(dir.dictionary(), rows);
             ADD_FAILURE() << "a value Jet cannot hold was written";
-        } catch (const LookupError& e) {
-            EXPECT_EQ(e.code(), LookupErrorCode::DictionaryWriteFailed);
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.code(), FileErrorCode::DictionaryWriteFailed);
             EXPECT_NE(e.reason().find("row " + std::to_string(rows.size())), std::string::npos) << e.reason();
         }
         EXPECT_FALSE(std::filesystem::exists(dir.dictionary())) << "nothing half-written is left";
@@ -143,9 +142,9 @@ TEST(JetTest, ValuesJetCannotHoldAreRefusedWithTheirRow) {
 }
 
 // The clear texts of a fixture dictionary: cn TAB en a line, \N for a NULL.
-std::vector<testing::ClearRow> ReadTsv(const std::filesystem::path& path) {
+std::vector<ClearRow> ReadTsv(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    std::vector<testing::ClearRow> rows;
+    std::vector<ClearRow> rows;
     auto field = [](const std::string& text) {
         return text == "\\N" ? std::nullopt : std::optional<std::u16string>(FromUtf8(text));
     };
@@ -168,12 +167,10 @@ TEST_P(JetAccess97DictionaryTest, ReadsAsMdbExportAndDecodesToItsClearTexts) {
         records.push_back({cursor->FieldValue(Column::Cn), cursor->FieldValue(Column::En)});
     const auto clear = ReadTsv(kFixtures / (std::string(GetParam()) + ".tsv"));
     ASSERT_EQ(records.size(), clear.size());
-    auto decode = [](const std::optional<std::u16string>& text) {
-        return text ? std::optional(DecodeText(*text, ShiftOffset)) : std::nullopt;
-    };
     for (std::size_t i = 0; i < clear.size(); ++i) {
-        EXPECT_EQ(decode(records[i].cn), clear[i].cn) << "line " << i + 1;
-        EXPECT_EQ(decode(records[i].en), clear[i].en) << "line " << i + 1;
+        const ClearRow decoded = DecodeRow(records[i], ShiftOffset);
+        EXPECT_EQ(decoded.cn, clear[i].cn) << "line " << i + 1;
+        EXPECT_EQ(decoded.en, clear[i].en) << "line " << i + 1;
     }
     ExpectSameAsMdbExport(file, {}, records);
 }
@@ -216,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct RealFileError {
     const char* file;
     JetLayout layout;
-    LookupErrorCode code;
+    FileErrorCode code;
 };
 
 void PrintTo(const RealFileError& c, std::ostream* os) { *os << c.file << ':' << c.layout.table; }
@@ -229,7 +226,7 @@ TEST_P(JetRealFileErrorTest, IsAClearError) {
     try {
         ReadAll(file, GetParam().layout);
         FAIL() << "opened";
-    } catch (const LookupError& e) {
+    } catch (const FileError& e) {
         EXPECT_EQ(e.code(), GetParam().code) << e.what();
         EXPECT_EQ(e.path(), file);
     }
@@ -237,13 +234,13 @@ TEST_P(JetRealFileErrorTest, IsAClearError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, JetRealFileErrorTest,
-    ::testing::Values(RealFileError{"access-jet4-datetest.mdb", {}, LookupErrorCode::NoMainTable},
-                      RealFileError{"access97-northwind.mdb", {}, LookupErrorCode::NoMainTable},
+    ::testing::Values(RealFileError{"access-jet4-datetest.mdb", {}, FileErrorCode::NoMainTable},
+                      RealFileError{"access97-northwind.mdb", {}, FileErrorCode::NoMainTable},
                       // Found in the catalog, but with no Text column cn.
-                      RealFileError{"access97-northwind.mdb", {"Order Details", "cn", "en"}, LookupErrorCode::NoColumn},
+                      RealFileError{"access97-northwind.mdb", {"Order Details", "cn", "en"}, FileErrorCode::NoColumn},
                       // A Memo column is no Text column.
                       RealFileError{"access-jet4-datetest.mdb", {"DateTest", "LongTextCol", "ShortTextCol"},
-                                    LookupErrorCode::NotADictionary}));
+                                    FileErrorCode::NotADictionary}));
 
 }  // namespace
 }  // namespace torvane

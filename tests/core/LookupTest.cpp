@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lookup/Lookup.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "ResultListTexts.h"
 #include "TempAppDir.h"
 
@@ -49,8 +49,8 @@ TEST_F(LookupTest, EvenATooShortKeywordNeedsTheDictionary) {
     try {
         Lookup(u"");
         FAIL() << "a lookup without a dictionary succeeded";
-    } catch (const LookupError& e) {
-        EXPECT_EQ(e.code(), LookupErrorCode::DictionaryMissing);
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.code(), FileErrorCode::DictionaryMissing);
     }
 }
 
@@ -134,7 +134,7 @@ TEST_F(LookupTest, AStoreFailureLeavesThePreviousPage) {
     ASSERT_TRUE(Lookup(u"bearing"));
     const std::string before = testing::ReadFileBytes(dir_.page());
     testing::WriteFileBytes(dir_.dictionary(), "garbage");
-    EXPECT_THROW(Lookup(u"shaft"), LookupError);
+    EXPECT_THROW(Lookup(u"shaft"), FileError);
     EXPECT_EQ(testing::ReadFileBytes(dir_.page()), before);
 }
 
@@ -157,7 +157,7 @@ TEST_F(LookupTest, LookupsInARowLeaveNoFileOpen) {
 
 TEST(LookupCapacityTest, MoreMatchesThanThePageHoldsAreAllOrderedAndThePageShowsTheFirst) {
     TempAppDir dir;
-    std::vector<testing::ClearRow> rows;
+    std::vector<ClearRow> rows;
     const std::size_t total = kPageEntryCapacity + 9;
     for (std::size_t k = 0; k < total; ++k)
         rows.push_back({u"词", u"ab" + std::u16string(total - k > 5 ? 1 : 0, u'x')});  // the last five are shortest

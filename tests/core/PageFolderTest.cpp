@@ -6,7 +6,7 @@
 
 #include "lookup/store/DictionaryStore.h"
 #include "lookup/Lookup.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "lookup/page/PageFolder.h"
 #include "TempAppDir.h"
 #include "lookup/UserFolders.h"
@@ -85,8 +85,8 @@ TEST_F(PageFolderTest, RefreshIntoAFileNamesIt) {
     try {
         RefreshPageAssets(installed(), own());
         FAIL() << "no error";
-    } catch (const LookupError& error) {
-        EXPECT_EQ(error.code(), LookupErrorCode::PageWriteFailed);
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.code(), FileErrorCode::PageWriteFailed);
         EXPECT_EQ(error.path(), own());
     }
 }
@@ -158,7 +158,7 @@ TEST(UserDictionaryTest, TheUsersOwnComesFirstWhenPresent) {
     try {
         DictionaryStore::Open(DictionaryPath(app.path()));
         FAIL() << "no error";
-    } catch (const LookupError& error) {
+    } catch (const FileError& error) {
         EXPECT_EQ(error.path(), own);
     }
 }

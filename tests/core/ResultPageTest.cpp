@@ -5,7 +5,7 @@
 #include <sys/resource.h>
 #endif
 
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "lookup/page/ResultPage.h"
 #include "TempAppDir.h"
 #include "lookup/codec/Utf.h"
@@ -107,8 +107,8 @@ TEST_F(ResultPageTest, AMissingPageDirectoryIsAnErrorAndIsNotCreated) {
     try {
         WriteResultPage(ListOf({u"a:b"}), DefaultPageTemplates(), dir_.path());
         FAIL() << "the page was written without tmp/";
-    } catch (const LookupError& e) {
-        EXPECT_EQ(e.code(), LookupErrorCode::PageDirectoryMissing);
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.code(), FileErrorCode::PageDirectoryMissing);
     }
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "tmp"));
 }
@@ -126,16 +126,16 @@ TEST_F(ResultPageTest, AFailedWriteKeepsThePreviousPageWhole) {
     rlimit small = saved;
     small.rlim_cur = 16 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    LookupErrorCode code = LookupErrorCode::QueryFailed;
+    FileErrorCode code = FileErrorCode::QueryFailed;
     try {
         WriteResultPage(ListOf(std::vector<std::u16string>(2000, u"new entry:新条目")), DefaultPageTemplates(), dir_.path());
-    } catch (const LookupError& e) {
+    } catch (const FileError& e) {
         code = e.code();
     }
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_EQ(code, LookupErrorCode::PageWriteFailed);
+    EXPECT_EQ(code, FileErrorCode::PageWriteFailed);
     EXPECT_EQ(testing::ReadFileBytes(dir_.page()), before);
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "tmp"))
         EXPECT_EQ(entry.path().filename(), "temp.html") << "a temporary file was left behind";

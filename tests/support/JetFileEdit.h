@@ -42,8 +42,8 @@ inline std::size_t RowAt(const std::string& file, std::size_t page, std::size_t 
 inline std::size_t MapRowAt(const std::string& file) { return RowAt(file, kMapPage, 2); }
 
 // Rows that fill kDataPages pages of main.
-inline std::vector<JetDictionaryWriter::Row> Rows() {
-    std::vector<JetDictionaryWriter::Row> rows;
+inline std::vector<StoredRow> Rows() {
+    std::vector<StoredRow> rows;
     for (int i = 0; i < 600; ++i)
         rows.push_back({u"轴承" + FromUtf8(std::to_string(i)), u"bearing " + FromUtf8(std::to_string(i))});
     return rows;

@@ -4,7 +4,6 @@
 #include <random>
 #include <sstream>
 
-#include "lookup/codec/Codec.h"
 #include "lookup/codec/ShiftOffset.h"
 #include "lookup/store/jet/JetDictionaryWriter.h"
 #include "lookup/store/sqlite/SqliteDictionaryWriter.h"
@@ -27,14 +26,9 @@ TempAppDir::~TempAppDir() {
 namespace {
 
 void WriteSqlite(const std::filesystem::path& path, const std::vector<ClearRow>& rows, std::int16_t offset, bool withIndex) {
-    auto encode = [offset](const std::optional<std::u16string>& text) -> std::optional<std::u16string> {
-        if (!text)
-            return std::nullopt;
-        return EncodeText(*text, offset);
-    };
     SqliteDictionaryWriter writer(path, offset, withIndex);
-    for (const auto& row : rows)
-        writer.Add({encode(row.cn), encode(row.en)});
+    for (const ClearRow& row : rows)
+        writer.Add(EncodeRow(row, offset));
     writer.Commit();
 }
 
@@ -60,10 +54,9 @@ void TempAppDir::WriteDictionary(const std::vector<ClearRow>& rows, DictionaryKi
         WriteSqlite(dictionary(), rows, ShiftOffset, kind == DictionaryKind::SqliteIndexed);
         return;
     }
-    std::vector<JetDictionaryWriter::Row> stored;
-    for (const auto& row : rows)
-        stored.push_back({row.cn ? std::optional(EncodeText(*row.cn, ShiftOffset)) : std::nullopt,
-                          row.en ? std::optional(EncodeText(*row.en, ShiftOffset)) : std::nullopt});
+    std::vector<StoredRow> stored;
+    for (const ClearRow& row : rows)
+        stored.push_back(EncodeRow(row, ShiftOffset));
     JetDictionaryWriter::Write(dictionary(), stored);
 }
 

@@ -1,20 +1,13 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "lookup/store/ClearRow.h"
+
 namespace torvane::testing {
-
-// One row of a fixture dictionary, in clear text; nullopt is a NULL.
-struct ClearRow {
-    std::optional<std::u16string> cn;
-    std::optional<std::u16string> en;
-
-    bool operator==(const ClearRow&) const = default;
-};
 
 // The kinds of dictionary file the store reads, for tests that must hold for each.
 enum class DictionaryKind { SqliteIndexed, SqlitePlain, Jet4 };

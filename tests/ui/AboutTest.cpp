@@ -68,7 +68,6 @@ private slots:
         QVERIFY(!dialog->isModal());
         QVERIFY(dialog->windowFlags() & Qt::Tool);  // no task bar button
         QTRY_COMPARE(QApplication::focusWidget(), dialog->cmdOK);
-        QTest::qWait(300);
         testing::SaveScreenshot(QStringLiteral("about-dialog"));
     }
 

@@ -29,12 +29,48 @@ namespace {
 
 constexpr int kLoadTimeout = 20000;
 
+// Something that must not happen (a navigation, a connection from a local page) sends no
+// signal to wait for: a test can only leave it time to come and then see that it did not.
+// Each such wait starts once what would set it off is over (the window's checks of the
+// pages answered, the page's script run, had it been allowed to), and from there a fault
+// shows at once or within milliseconds: LoadSerial counts a navigation as it is asked for,
+// a packet to the loopback arrives. Half a second allows for that many times over on a
+// busy machine, and for a fault that acts a little later.
+constexpr int kTimeForWhatMustNotComeMs = 500;
+
 QUrl FileUrl(const std::filesystem::path& path) { return QUrl::fromLocalFile(QString::fromStdU16String(path.u16string())); }
 
 void CopyAssets(const std::filesystem::path& appDir) {
     std::filesystem::copy(TORVANE_ASSETS_DIR "/tmp", appDir / "tmp",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
+
+// Follows the window's not-found check (WebLookups), which reads the body of each document
+// as it completes: this reads it too, right after the window (which connected first), and
+// the engine answers one page's reads in the order asked. So once every read of this watch
+// is answered, every check the window made meanwhile is answered as well, and a navigation
+// such a check started has been counted in the browser's LoadSerial.
+class CheckWatch : public QObject {
+public:
+    explicit CheckWatch(RightBrowser* browser) : browser_(browser) {
+        connect(browser, &RightBrowser::DocumentComplete, this, [this] {
+            ++completions_;
+            serialAtCompletion_ = browser_->LoadSerial();
+            browser_->ReadBodyText([answered = answered_](const QString&, quint64) { ++*answered; });
+        });
+    }
+
+    int Completions() const { return completions_; }
+    bool AllAnswered() const { return completions_ > 0 && *answered_ == completions_; }
+    // A navigation has started since the last document completed.
+    bool NavigatedSinceLastCompletion() const { return browser_->LoadSerial() != serialAtCompletion_; }
+
+private:
+    RightBrowser* browser_;
+    int completions_ = 0;
+    quint64 serialAtCompletion_ = 0;
+    std::shared_ptr<int> answered_ = std::make_shared<int>(0);  // shared with reads that may outlive the watch
+};
 
 }  // namespace
 
@@ -76,6 +112,21 @@ private:
 
     // Waits until the page on screen has text in its body.
     void WaitForBody(const QString& text) { QTRY_VERIFY_WITH_TIMEOUT(BodyText().contains(text), kLoadTimeout); }
+
+    // Waits until the window's checks of the pages completed so far are answered, then
+    // verifies that none of them sent the browser on since the last page completed.
+    void ExpectNoNavigationAfterTheChecks(const CheckWatch& checks) {
+        QTRY_VERIFY_WITH_TIMEOUT(checks.AllAnswered(), kLoadTimeout);
+        QVERIFY2(!checks.NavigatedSinceLastCompletion(), "the check of the page on screen started a navigation");
+    }
+
+    // Waits until every image of the page on screen has loaded (the result page's icons).
+    void WaitForImages() {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Evaluate(QStringLiteral("Array.prototype.every.call(document.images, function (i) { return i.complete && i.naturalWidth > 0; })"))
+                .toBool(),
+            kLoadTimeout);
+    }
 
     void TypeKeyword(const QString& text) {
         form_->KeyWord->setFocus();
@@ -271,7 +322,6 @@ private slots:
         QVERIFY(box->text().contains(QStringLiteral("找不到词典文件")));
         QVERIFY(box->text().contains(QStringLiteral("dict.mdb")));
         QTRY_VERIFY(QTest::qWaitForWindowExposed(box));
-        QTest::qWait(500);
         testing::SaveScreenshot(QStringLiteral("main-window-missing-dictionary"));
         QVERIFY(form_->LocalResult->text().isEmpty());
         QCOMPARE(form_->RightBrowser->url(), shown);
@@ -304,7 +354,7 @@ private slots:
         const QString body = BodyText();
         QVERIFY(body.contains(QStringLiteral("查询结果")));
         QVERIFY(body.indexOf(QStringLiteral("bearing:轴承")) < body.indexOf(QStringLiteral("rolling bearing:滚动轴承")));
-        QTest::qWait(500);  // let the icons paint before the picture is taken
+        WaitForImages();  // the icons, which the picture should show
         testing::SaveScreenshot(QStringLiteral("main-window-bearing"));
     }
 
@@ -352,11 +402,14 @@ private slots:
         QList<QUrl> completed;
         connect(form_->RightBrowser, &RightBrowser::DocumentComplete, this,
                 [&completed, this] { completed << form_->RightBrowser->url(); });
+        const CheckWatch checks(form_->RightBrowser);
         form_->webLookups()->NavigateTo(address.startsWith(u'/') ? server_->Host() + address : address);
         const QUrl welcome = FileUrl(dir_->path() / "tmp" / "welcome.html");
         QTRY_VERIFY_WITH_TIMEOUT(!completed.isEmpty() && completed.last() == welcome, kLoadTimeout);
         const qsizetype settled = completed.size();
-        QTest::qWait(1000);
+        ExpectNoNavigationAfterTheChecks(checks);  // the welcome page sends the browser nowhere else
+        QTest::qWait(kTimeForWhatMustNotComeMs);  // time for another navigation, which must not come
+        QVERIFY(!checks.NavigatedSinceLastCompletion());
         QCOMPARE(completed.size(), settled);
         QCOMPARE(form_->RightBrowser->url(), welcome);
         QVERIFY(BodyText().contains(QStringLiteral("欢迎使用 Torvane")));
@@ -367,9 +420,13 @@ private slots:
     void aMissingLocalWelcomePageDoesNotMakeTheFallbackRepeat() {
         std::filesystem::remove(dir_->path() / "tmp" / "welcome.html");
         QSignalSpy completions(form_->RightBrowser, &RightBrowser::DocumentComplete);
+        const CheckWatch checks(form_->RightBrowser);
         form_->webLookups()->NavigateTo(QStringLiteral("http://127.0.0.1:9/nothing"));
         QTRY_COMPARE_WITH_TIMEOUT(completions.count(), 2, kLoadTimeout);  // the error page, then the one for the fallback
-        QTest::qWait(2000);
+        // The check of the second error page finds the phrase again and must not fall back again.
+        ExpectNoNavigationAfterTheChecks(checks);
+        QTest::qWait(kTimeForWhatMustNotComeMs);  // time for another navigation, which must not come
+        QVERIFY(!checks.NavigatedSinceLastCompletion());
         QCOMPARE(completions.count(), 2);
         const QString body = BodyText();
         QVERIFY(body.contains(WebLookups::kNotFoundPhrase));
@@ -382,6 +439,9 @@ private slots:
         // has started and must not send the browser away from the result page.
         server_->SetReply(QStringLiteral("/phrase"), {200, QByteArray("<html><body>无法找到该页</body></html>")});
         TypeKeyword(QStringLiteral("bearing"));
+        // Connected before the handler below, so that it reads the phrase page, after the
+        // window's check, before the lookup replaces that page.
+        const CheckWatch checks(form_->RightBrowser);
         bool replaced = false;
         connect(form_->RightBrowser, &RightBrowser::DocumentComplete, this, [this, &replaced] {
             if (!replaced && form_->RightBrowser->url().path() == QStringLiteral("/phrase")) {
@@ -393,7 +453,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(replaced, kLoadTimeout);
         WaitForUrl(FileUrl(dir_->page()));
         WaitForBody(QStringLiteral("bearing:轴承"));
-        QTest::qWait(1500);
+        QTRY_VERIFY_WITH_TIMEOUT(checks.Completions() >= 2, kLoadTimeout);  // the phrase page, then the result page
+        // The answer about the earlier page must not send the browser away.
+        ExpectNoNavigationAfterTheChecks(checks);
+        QTest::qWait(kTimeForWhatMustNotComeMs);  // time for a navigation, which must not come
+        QVERIFY(!checks.NavigatedSinceLastCompletion());
         QCOMPARE(form_->RightBrowser->url(), FileUrl(dir_->page()));
         disconnect(form_->RightBrowser, &RightBrowser::DocumentComplete, this, nullptr);
     }
@@ -410,15 +474,18 @@ private slots:
     void anEntryThatSaysNotFoundKeepsItsResultPage() {
         dir_->WriteDictionary({{u"无法找到该页", u"page cannot be found"}});
         QSignalSpy completions(form_->RightBrowser, &RightBrowser::DocumentComplete);
+        const CheckWatch checks(form_->RightBrowser);
         LookUp(QStringLiteral("page cannot"));
         WaitForBody(QStringLiteral("page cannot be found:无法找到该页"));
         QTRY_VERIFY_WITH_TIMEOUT(completions.count() > 0, kLoadTimeout);
-        QTest::qWait(1000);  // time for a fallback, which must not come
+        ExpectNoNavigationAfterTheChecks(checks);
+        QTest::qWait(kTimeForWhatMustNotComeMs);  // time for a fallback, which must not come
+        QVERIFY(!checks.NavigatedSinceLastCompletion());
         QCOMPARE(form_->RightBrowser->url(), FileUrl(dir_->page()));
     }
 
     void aLookupWhileALongPageLoadsShowsTheNewPage() {
-        std::vector<testing::ClearRow> rows;
+        std::vector<ClearRow> rows;
         for (int i = 0; i < 30000; ++i)
             rows.push_back({u"长页" + QString::number(i).toStdU16String(), u"long page entry " + QString::number(i).toStdU16String()});
         rows.push_back({u"轴承", u"bearing"});
@@ -457,7 +524,7 @@ private slots:
         form_->webLookups()->NavigateTo(QString::fromStdU16String(file.u16string()));
         WaitForUrl(FileUrl(file));
         WaitForBody(QStringLiteral("local page"));
-        QTest::qWait(1500);  // time for a connection, which must not come
+        QTest::qWait(kTimeForWhatMustNotComeMs);  // time for a connection, which must not come
         QCOMPARE(form_->RightBrowser->title(), QStringLiteral("local"));
         QVERIFY2(!server_->Targets().contains(QStringLiteral("/socket")), "a WebSocket reached the loopback server");
         QVERIFY2(!stun.hasPendingDatagrams(), "a STUN packet reached the loopback port");

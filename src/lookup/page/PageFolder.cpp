@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "lookup/FileReplacement.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "lookup/UserFolders.h"
 
 namespace torvane {
@@ -32,15 +32,15 @@ bool IsCurrentCopy(const fs::path& source, const fs::path& copy) {
 }
 
 [[noreturn]] void Fail(const fs::path& path, const std::string& what, const std::error_code& ec) {
-    throw LookupError(LookupErrorCode::PageWriteFailed, path, what + ": " + ec.message());
+    throw FileError(FileErrorCode::PageWriteFailed, path, what + ": " + ec.message());
 }
 
 void CopyWhole(const fs::path& source, const fs::path& target) {
     std::ifstream in(source, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in.good() && !in.eof())
-        throw LookupError(LookupErrorCode::PageWriteFailed, source, "the page asset cannot be read");
-    FileReplacement copy(target, LookupErrorCode::PageWriteFailed);
+        throw FileError(FileErrorCode::PageWriteFailed, source, "the page asset cannot be read");
+    FileReplacement copy(target, FileErrorCode::PageWriteFailed);
     copy.Write(bytes);
     copy.Commit();
     // The copy takes the source's time, which is how a later start tells it is current.
@@ -100,7 +100,7 @@ fs::path PageFolderInUse(const fs::path& appDir) {
         return installed;
     const fs::path cache = UserCacheFolder();
     if (cache.empty())
-        throw LookupError(LookupErrorCode::PageWriteFailed, installed,
+        throw FileError(FileErrorCode::PageWriteFailed, installed,
                           "the page folder cannot be written and no per-user folder is known (HOME is not set)");
     const fs::path own = cache / "tmp";
     RefreshPageAssets(installed, own);

@@ -5,7 +5,7 @@
 
 #include "lookup/codec/Cp936Encoder.h"
 #include "lookup/FileReplacement.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "lookup/page/PageFolder.h"
 
 namespace torvane {
@@ -29,12 +29,12 @@ void SaveReplacing(const std::filesystem::path& target, const std::string& bytes
     std::error_code ec;
     const auto status = std::filesystem::status(directory, ec);
     if (!std::filesystem::exists(status))
-        throw LookupError(LookupErrorCode::PageDirectoryMissing, directory,
+        throw FileError(FileErrorCode::PageDirectoryMissing, directory,
                           ec && ec != std::errc::no_such_file_or_directory ? "the page directory cannot be reached: " + ec.message()
                                                                            : "the page directory does not exist");
     if (!std::filesystem::is_directory(status))
-        throw LookupError(LookupErrorCode::PageDirectoryMissing, directory, "the page directory is a file, not a directory");
-    FileReplacement page(target, LookupErrorCode::PageWriteFailed);
+        throw FileError(FileErrorCode::PageDirectoryMissing, directory, "the page directory is a file, not a directory");
+    FileReplacement page(target, FileErrorCode::PageWriteFailed);
     page.Write(bytes);
     page.Commit();
 }

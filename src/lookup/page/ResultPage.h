@@ -22,7 +22,7 @@ std::filesystem::path ResultPagePath(const std::filesystem::path& appDir);
 // template, three lines for each of the first kPageEntryCapacity entries, the tail
 // template. The page is written to a temporary file beside it and renamed over the old
 // one, so a failed write leaves the previous page whole. appDir/tmp is never created.
-// Throws LookupError (PageDirectoryMissing, PageWriteFailed).
+// Throws FileError (PageDirectoryMissing, PageWriteFailed).
 WrittenPage WriteResultPage(const ResultList& list, const PageTemplates& templates, const std::filesystem::path& appDir);
 
 }  // namespace torvane

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 
 namespace torvane {
 
@@ -13,19 +13,19 @@ DictionaryFormat DetectDictionaryFormat(const std::filesystem::path& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (status.type() == std::filesystem::file_type::not_found)
-        throw LookupError(LookupErrorCode::DictionaryMissing, path, "the dictionary file does not exist");
+        throw FileError(FileErrorCode::DictionaryMissing, path, "the dictionary file does not exist");
     if (ec)  // a loop of symbolic links, a folder without access...
-        throw LookupError(LookupErrorCode::DictionaryUnreadable, path, "the dictionary file cannot be reached: " + ec.message());
+        throw FileError(FileErrorCode::DictionaryUnreadable, path, "the dictionary file cannot be reached: " + ec.message());
     if (std::filesystem::is_directory(status))
-        throw LookupError(LookupErrorCode::DictionaryUnreadable, path, "this is a directory, not a dictionary file");
+        throw FileError(FileErrorCode::DictionaryUnreadable, path, "this is a directory, not a dictionary file");
     // Only a regular file is opened: a FIFO would block the reader for good, a device or
     // a socket is no dictionary.
     if (!std::filesystem::is_regular_file(status))
-        throw LookupError(LookupErrorCode::DictionaryUnreadable, path, "this is no regular file (a FIFO, device or socket), not a dictionary file");
+        throw FileError(FileErrorCode::DictionaryUnreadable, path, "this is no regular file (a FIFO, device or socket), not a dictionary file");
 
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw LookupError(LookupErrorCode::DictionaryUnreadable, path, "the dictionary file cannot be opened for reading");
+        throw FileError(FileErrorCode::DictionaryUnreadable, path, "the dictionary file cannot be opened for reading");
     std::array<char, 21> head{};
     in.read(head.data(), head.size());
     const auto got = static_cast<std::size_t>(in.gcount());

@@ -2,7 +2,7 @@
 
 #include "lookup/store/DictionaryFormat.h"
 #include "lookup/store/jet/JetDictionary.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "lookup/store/sqlite/SqliteDictionary.h"
 
 namespace torvane {
@@ -18,7 +18,7 @@ DictionaryStore DictionaryStore::Open(const std::filesystem::path& path) {
     case DictionaryFormat::Unknown:
         break;
     }
-    throw LookupError(LookupErrorCode::NotADictionary, path, "not a dictionary database");
+    throw FileError(FileErrorCode::NotADictionary, path, "not a dictionary database");
 }
 
 }  // namespace torvane

@@ -36,7 +36,7 @@ public:
 class DictionaryStore {
 public:
     // Opens the file read-only and checks it is a dictionary this build can read.
-    // Throws LookupError naming the file and the reason. Never creates a file.
+    // Throws FileError naming the file and the reason. Never creates a file.
     static DictionaryStore Open(const std::filesystem::path& path);
 
     std::unique_ptr<EntryCursor> FindEntries(Column column, std::u16string_view encodedKeyword) {

@@ -11,7 +11,7 @@ namespace torvane {
 
 // Writes a new dictionary file row by row, in the order of Add; Commit replaces the
 // target whole (FileReplacement), and a writer dropped without Commit leaves nothing.
-// The target is never one of the inputs. Throws LookupError.
+// The target is never one of the inputs. Throws FileError.
 class DictionaryWriter {
 public:
     virtual ~DictionaryWriter() = default;

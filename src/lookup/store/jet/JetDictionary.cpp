@@ -2,21 +2,21 @@
 
 #include "lookup/store/jet/JetDamage.h"
 #include "lookup/store/jet/JetReader.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "lookup/store/StoredTextMatch.h"
 #include "lookup/codec/Utf.h"
 
 namespace torvane {
 namespace {
 
-class RecordCursor : public EntryCursor {
+class StoredRowCursor : public EntryCursor {
 public:
-    explicit RecordCursor(std::vector<JetDictionary::Record> records) : records_(std::move(records)) {}
-    bool Eof() const override { return at_ >= records_.size(); }
+    explicit StoredRowCursor(std::vector<StoredRow> rows) : rows_(std::move(rows)) {}
+    bool Eof() const override { return at_ >= rows_.size(); }
     std::optional<std::u16string> FieldValue(Column column) const override {
         if (Eof())
             return std::nullopt;
-        return column == Column::Cn ? records_[at_].cn : records_[at_].en;
+        return rows_[at_].Text(column);
     }
     void MoveNext() override {
         if (!Eof())
@@ -24,7 +24,7 @@ public:
     }
 
 private:
-    std::vector<JetDictionary::Record> records_;
+    std::vector<StoredRow> rows_;
     std::size_t at_ = 0;
 };
 
@@ -35,25 +35,25 @@ JetDictionary::JetDictionary(const std::filesystem::path& path, DictionaryFormat
     try {
         Read(layout);
     } catch (const JetDamage& e) {
-        throw LookupError(LookupErrorCode::NotADictionary, path_, std::string("damaged Access database: ") + e.what());
+        throw FileError(FileErrorCode::NotADictionary, path_, std::string("damaged Access database: ") + e.what());
     }
 }
 
 JetDictionary::~JetDictionary() = default;
 
 void JetDictionary::Read(const JetLayout& layout) {
-    auto fail = [this](LookupErrorCode code, const std::string& reason) { throw LookupError(code, path_, reason); };
+    auto fail = [this](FileErrorCode code, const std::string& reason) { throw FileError(code, path_, reason); };
     JetReader reader(path_);
     const std::optional<std::uint32_t> page = reader.FindTable(FromUtf8(layout.table));
     if (!page)
-        fail(LookupErrorCode::NoMainTable, "the database has no table '" + layout.table + "'");
+        fail(FileErrorCode::NoMainTable, "the database has no table '" + layout.table + "'");
     const JetTableDefinition table = reader.ReadDefinition(*page);
     auto textColumn = [&](const std::string& name) {
         const JetColumn* column = table.Find(FromUtf8(name));
         if (!column)
-            fail(LookupErrorCode::NoColumn, "table '" + layout.table + "' has no column '" + name + "'");
+            fail(FileErrorCode::NoColumn, "table '" + layout.table + "' has no column '" + name + "'");
         if (column->type != kJetText || column->fixed)
-            fail(LookupErrorCode::NotADictionary,
+            fail(FileErrorCode::NotADictionary,
                  "column '" + name + "' of table '" + layout.table + "' is not a Text column");
         return *column;
     };
@@ -80,13 +80,13 @@ std::optional<std::u16string_view> JetDictionary::View(const Value& value) const
     return std::u16string_view(pool_).substr(value.start, value.size);
 }
 
-std::vector<JetDictionary::Record> JetDictionary::Select(
+std::vector<StoredRow> JetDictionary::Select(
     const std::function<bool(std::optional<std::u16string_view>, std::optional<std::u16string_view>)>& keep) const {
-    std::vector<Record> kept;
+    std::vector<StoredRow> kept;
     auto copy = [](std::optional<std::u16string_view> text) {
         return text ? std::optional<std::u16string>(std::u16string(*text)) : std::nullopt;
     };
-    for (const Row& row : rows_) {
+    for (const PooledRow& row : rows_) {
         const auto cn = View(row.cn), en = View(row.en);
         if (keep(cn, en))
             kept.push_back({copy(cn), copy(en)});
@@ -96,14 +96,14 @@ std::vector<JetDictionary::Record> JetDictionary::Select(
 
 std::unique_ptr<EntryCursor> JetDictionary::FindEntries(Column column, std::u16string_view encodedKeyword) {
     const StoredTextMatch16 match(encodedKeyword);
-    return std::make_unique<RecordCursor>(Select([&](auto cn, auto en) {
+    return std::make_unique<StoredRowCursor>(Select([&](auto cn, auto en) {
         const auto& text = column == Column::Cn ? cn : en;
         return text && match(*text);
     }));
 }
 
 std::unique_ptr<EntryCursor> JetDictionary::AllEntries() {
-    return std::make_unique<RecordCursor>(Select([](auto, auto) { return true; }));
+    return std::make_unique<StoredRowCursor>(Select([](auto, auto) { return true; }));
 }
 
 }  // namespace torvane

@@ -10,6 +10,7 @@
 
 #include "lookup/store/DictionaryFormat.h"
 #include "lookup/store/DictionaryStore.h"
+#include "lookup/store/StoredRow.h"
 
 namespace torvane {
 
@@ -37,11 +38,6 @@ public:
     std::optional<std::int16_t> RecordedOffset() const override { return std::nullopt; }
     std::string FormatName() const override;
 
-    struct Record {
-        std::optional<std::u16string> cn;
-        std::optional<std::u16string> en;
-    };
-
 private:
     // Where a value lies in pool_; kNull for a NULL.
     struct Value {
@@ -49,20 +45,21 @@ private:
         std::size_t start = 0;
         std::uint32_t size = kNull;
     };
-    struct Row {
+    // A row's two texts, as places in pool_.
+    struct PooledRow {
         Value cn, en;
     };
 
     void Read(const JetLayout& layout);
     // The rows keep accepts (given their cn and en; nullopt for a NULL), in file order.
-    std::vector<Record> Select(
+    std::vector<StoredRow> Select(
         const std::function<bool(std::optional<std::u16string_view>, std::optional<std::u16string_view>)>& keep) const;
     std::optional<std::u16string_view> View(const Value& value) const;
 
     std::filesystem::path path_;
     DictionaryFormat format_;
     std::u16string pool_;  // every text of the table, back to back
-    std::vector<Row> rows_;
+    std::vector<PooledRow> rows_;
 };
 
 }  // namespace torvane

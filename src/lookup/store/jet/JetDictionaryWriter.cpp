@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "lookup/FileReplacement.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 
 namespace torvane {
 namespace {
@@ -81,7 +81,7 @@ Page HeaderPage() {
 // so it is not mistaken for the compressed form.
 Bytes TextBytes(const std::u16string& text, std::size_t row, const char* column) {
     auto refuse = [&](const std::string& why) {
-        throw LookupError(LookupErrorCode::DictionaryWriteFailed, {},
+        throw FileError(FileErrorCode::DictionaryWriteFailed, {},
                           "row " + std::to_string(row) + ": the " + column + " value " + why);
     };
     if (text.size() > JetDictionaryWriter::kMaxTextUnits)
@@ -233,8 +233,8 @@ void JetDictionaryWriter::Write(const std::filesystem::path& target, const std::
         try {
             values.push_back(rows[i].cn ? std::optional<Bytes>(TextBytes(*rows[i].cn, i + 1, "cn")) : std::nullopt);
             values.push_back(rows[i].en ? std::optional<Bytes>(TextBytes(*rows[i].en, i + 1, "en")) : std::nullopt);
-        } catch (const LookupError& e) {
-            throw LookupError(e.code(), target, e.reason());
+        } catch (const FileError& e) {
+            throw FileError(e.code(), target, e.reason());
         }
         Bytes row = RowBytes({}, values, 2, {0, 1}, 0);
         if (pages.back().size() == kMaxRowsPerPage || used + RowSpace(row) > kPageSize) {
@@ -254,7 +254,7 @@ void JetDictionaryWriter::Write(const std::filesystem::path& target, const std::
     for (const Bytes& map : maps)
         mapSpace += RowSpace(map);
     if (mapSpace > kPageSize)
-        throw LookupError(LookupErrorCode::DictionaryWriteFailed, target,
+        throw FileError(FileErrorCode::DictionaryWriteFailed, target,
                           "too many rows for one usage-map page (" + std::to_string(rows.size()) + " rows)");
 
     // MSysObjects: Id, Name, Type, Flags in the fixed area at 0, -, 4, 6; LvProp left NULL.
@@ -284,7 +284,7 @@ void JetDictionaryWriter::Write(const std::filesystem::path& target, const std::
     bytes.reserve(file.size() * kPageSize);
     for (const Page& page : file)
         bytes.append(reinterpret_cast<const char*>(page.data()), kPageSize);
-    FileReplacement replacement(target, LookupErrorCode::DictionaryWriteFailed, inputs);
+    FileReplacement replacement(target, FileErrorCode::DictionaryWriteFailed, inputs);
     replacement.Write(bytes);
     replacement.Commit();
 }

@@ -16,14 +16,15 @@ constexpr int kMaxMoves = 8;
 
 std::string PageName(std::uint32_t page) { return "page " + std::to_string(page); }
 
-struct Row {
+// A row as its data page holds it: its bytes and the flags of its offset word.
+struct PageRow {
     JetBytes bytes;
     std::uint16_t flags = 0;
 };
 
 // Row `slot` of a data page: its bytes run from its offset to the offset of the slot
 // before it (the page end for slot 0), since rows are packed down from the end.
-Row RowOf(const JetFormat& format, const std::vector<std::uint8_t>& storage, std::uint32_t page, std::uint32_t slot) {
+PageRow RowOf(const JetFormat& format, const std::vector<std::uint8_t>& storage, std::uint32_t page, std::uint32_t slot) {
     const JetBytes bytes(storage);
     const std::uint32_t count = bytes.U16(format.rowCountAt, "the row count");
     const std::size_t slotsEnd = format.SlotsAt() + 2 * std::size_t{count};
@@ -73,7 +74,7 @@ std::vector<std::uint32_t> MapPages(JetPages& pages, std::uint32_t pointer, std:
     if (holder[0] != kJetDataPage)
         throw JetDamage("the usage map of the table defined on page " + std::to_string(table) + " points to " +
                         PageName(page) + ", which is no data page");
-    const Row map = RowOf(format, holder, page, slot);
+    const PageRow map = RowOf(format, holder, page, slot);
     std::vector<std::uint32_t> out;
     const std::uint8_t type = map.bytes.U8(0, "the usage map type");
     if (type == 0) {
@@ -110,7 +111,7 @@ void JetTableScan::ForEachRow(const std::function<void(const JetBytes& row)>& vi
         NeedDataPage(page_, number, table_.page, "named by the usage map");
         const std::uint32_t count = JetBytes(page_).U16(format.rowCountAt, "the row count");
         for (std::uint32_t slot = 0; slot < count; ++slot) {
-            Row row = RowOf(format, page_, number, slot);
+            PageRow row = RowOf(format, page_, number, slot);
             if (row.flags & kDeletedRow)
                 continue;
             // A moved row: its slot holds the row number, then three bytes of page number.

@@ -33,7 +33,7 @@ void AppendValue(std::string& blob, std::optional<std::string_view> value) {
         blob += *value;
 }
 
-bool ReadRow(std::string_view blob, std::size_t& at, Row& row) {
+bool ReadRow(std::string_view blob, std::size_t& at, StoredRowView& row) {
     if (at >= blob.size())
         return false;
     row.cn = ReadValue(blob, at);

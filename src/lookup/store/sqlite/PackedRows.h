@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "lookup/store/StoredRow.h"
+
 namespace torvane {
 
 // Table main's rows copied, in rowid order, into blobs of a few thousand rows each, so a
@@ -20,14 +22,10 @@ inline constexpr std::size_t kRowsPerBlob = 2048;
 // value is nullopt for a NULL.
 void AppendValue(std::string& blob, std::optional<std::string_view> value);
 
-struct Row {
-    std::optional<std::string_view> cn;
-    std::optional<std::string_view> en;
-};
-
-// Reads the row at `at` and moves `at` past it. False when the blob ends at `at`;
-// throws std::out_of_range when a length runs past the end of the blob.
-bool ReadRow(std::string_view blob, std::size_t& at, Row& row);
+// Reads the row at `at`, its values pointing into blob, and moves `at` past it. False
+// when the blob ends at `at`; throws std::out_of_range when a length runs past the end
+// of the blob.
+bool ReadRow(std::string_view blob, std::size_t& at, StoredRowView& row);
 
 }  // namespace packed_rows
 }  // namespace torvane

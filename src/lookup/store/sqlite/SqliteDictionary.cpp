@@ -8,7 +8,7 @@
 #include <sqlite3.h>
 
 #include "lookup/store/sqlite/FileDigest.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "lookup/store/sqlite/PackedRows.h"
 #include "lookup/codec/ShiftOffset.h"
 #include "lookup/store/sqlite/SqliteStatement.h"
@@ -127,7 +127,7 @@ public:
     bool Eof() const override { return eof_; }
 
     bool AppendFieldValue(Column column, std::u16string& out) const override {
-        const std::optional<std::string_view>& value = column == Column::Cn ? row_.cn : row_.en;
+        const std::optional<std::string_view>& value = row_.Text(column);
         if (eof_ || !value)
             return false;
         AppendFromUtf8(*value, out);
@@ -140,7 +140,7 @@ public:
                 eof_ = true;
                 return;
             }
-            const std::optional<std::string_view>& value = column_ == Column::Cn ? row_.cn : row_.en;
+            const std::optional<std::string_view>& value = row_.Text(column_);
             if (value && match_(*value))
                 return;
         }
@@ -158,7 +158,7 @@ private:
             }
             return true;
         } catch (const std::out_of_range& damage) {
-            throw LookupError(LookupErrorCode::NotADictionary, path_, std::string("the packed rows are damaged: ") + damage.what());
+            throw FileError(FileErrorCode::NotADictionary, path_, std::string("the packed rows are damaged: ") + damage.what());
         }
     }
 
@@ -169,7 +169,7 @@ private:
     StoredTextMatch match_;
     std::string_view blob_;  // the current blob, as SQLite holds it until the next step
     std::size_t at_ = 0;
-    packed_rows::Row row_;
+    StoredRowView row_;  // points into blob_
     bool eof_ = false;
 };
 
@@ -242,7 +242,7 @@ SqliteDictionary::SqliteDictionary(const std::filesystem::path& path) : path_(pa
     // A view could give rows without end; only a table is read.
     const std::optional<std::string> mainType = SchemaType(path_, db, "main");
     if (mainType != "table")
-        throw LookupError(LookupErrorCode::NoMainTable, path_,
+        throw FileError(FileErrorCode::NoMainTable, path_,
                           mainType ? "'main' is a " + *mainType + ", not a table" : "the database has no table 'main'");
 
     // Generated columns count: they are read like any other.
@@ -254,7 +254,7 @@ SqliteDictionary::SqliteDictionary(const std::filesystem::path& path) : path_(pa
         hasEn = hasEn || sqlite3_stricmp(name.c_str(), "en") == 0;
     }
     if (!hasCn || !hasEn)
-        throw LookupError(LookupErrorCode::NoColumn, path_,
+        throw FileError(FileErrorCode::NoColumn, path_,
                           std::string("table 'main' has no column '") + (hasCn ? "en" : "cn") + "'");
 
     if (HasTable(path_, db, sqlite_format::kMetaTable)) {
@@ -271,12 +271,12 @@ SqliteDictionary::SqliteDictionary(const std::filesystem::path& path) : path_(pa
             int offset = 0;
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), offset);
             if (ec != std::errc() || end != value.data() + value.size() || offset < -32768 || offset > 32767)
-                throw LookupError(LookupErrorCode::NotADictionary, path_, "the recorded shift offset '" + value + "' is no number");
+                throw FileError(FileErrorCode::NotADictionary, path_, "the recorded shift offset '" + value + "' is no number");
             recordedOffset_ = static_cast<std::int16_t>(offset);
         }
     }
     if (recordedOffset_ && *recordedOffset_ != ShiftOffset)
-        throw LookupError(LookupErrorCode::OffsetMismatch, path_,
+        throw FileError(FileErrorCode::OffsetMismatch, path_,
                           "the dictionary was made with shift offset " + std::to_string(*recordedOffset_) +
                               ", this program reads shift offset " + std::to_string(ShiftOffset));
 }

@@ -50,7 +50,7 @@ std::vector<std::u16string> IndexPairs(std::u16string_view text);
 // A SQLite connection, closed when the last holder lets go of it.
 using SqliteConnection = std::shared_ptr<sqlite3>;
 
-// Opens a SQLite file read-only; the file is never created. Throws LookupError.
+// Opens a SQLite file read-only; the file is never created. Throws FileError.
 SqliteConnection OpenSqliteReadOnly(const std::filesystem::path& path);
 
 // Table main of a SQLite dictionary: the file is checked when opened (table main with

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "lookup/store/sqlite/FileDigest.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "lookup/store/sqlite/PackedRows.h"
 #include "lookup/store/sqlite/SqliteDictionary.h"
 #include "lookup/store/sqlite/SqliteStatement.h"
@@ -45,7 +45,7 @@ void PackedRowsHoldMain(const std::filesystem::path& path, sqlite3* db, std::vec
     Statement blobs = Prepare(path, db, std::string("SELECT rows FROM ") + sqlite_format::kPackedTable + " ORDER BY first_row");
     std::string_view blob;
     std::size_t at = 0;
-    packed_rows::Row packed;
+    StoredRowView packed;
     std::size_t row = 0, wrong = 0;
     auto nextPacked = [&]() -> bool {
         while (!packed_rows::ReadRow(blob, at, packed)) {
@@ -132,7 +132,7 @@ std::vector<std::string> SqliteDictionary::Findings() {
             PairIndexHoldsMain(path_, db, findings);
         if (HasTable(path_, db, sqlite_format::kIndexTable))
             TrigramIndexHoldsMain(path_, findings);
-    } catch (const LookupError& e) {
+    } catch (const FileError& e) {
         findings.push_back(e.reason());
     }
     return findings;

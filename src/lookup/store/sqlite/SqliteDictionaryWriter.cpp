@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 
 #include "lookup/store/sqlite/FileDigest.h"
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 #include "lookup/store/sqlite/PackedRows.h"
 #include "lookup/store/StoredTextMatch.h"
 
@@ -26,7 +26,7 @@ void SqliteDictionaryWriter::FinalizeStatement::operator()(sqlite3_stmt* stmt) c
 
 SqliteDictionaryWriter::SqliteDictionaryWriter(std::filesystem::path target, std::int16_t offset, bool withIndex,
                                                const std::vector<std::filesystem::path>& inputs)
-    : file_(std::move(target), LookupErrorCode::DictionaryWriteFailed, inputs), withIndex_(withIndex) {
+    : file_(std::move(target), FileErrorCode::DictionaryWriteFailed, inputs), withIndex_(withIndex) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(reinterpret_cast<const char*>(file_.TemporaryPath().u8string().c_str()), &raw,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -61,7 +61,7 @@ SqliteDictionaryWriter::SqliteDictionaryWriter(std::filesystem::path target, std
 SqliteDictionaryWriter::~SqliteDictionaryWriter() = default;
 
 void SqliteDictionaryWriter::Fail(const std::string& what) {
-    throw LookupError(LookupErrorCode::DictionaryWriteFailed, file_.TemporaryPath(),
+    throw FileError(FileErrorCode::DictionaryWriteFailed, file_.TemporaryPath(),
                       what + (db_ ? sqlite3_errmsg(db_.get()) : "out of memory"));
 }
 
@@ -84,7 +84,7 @@ void SqliteDictionaryWriter::Exec(const char* sql) {
     if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string reason = message ? message : "unknown failure";
         sqlite3_free(message);
-        throw LookupError(LookupErrorCode::DictionaryWriteFailed, file_.TemporaryPath(), "cannot write the dictionary: " + reason);
+        throw FileError(FileErrorCode::DictionaryWriteFailed, file_.TemporaryPath(), "cannot write the dictionary: " + reason);
     }
 }
 
@@ -175,7 +175,7 @@ void SqliteDictionaryWriter::Commit() {
         try {
             SealFileDigest(file_.TemporaryPath());
         } catch (const std::runtime_error& e) {
-            throw LookupError(LookupErrorCode::DictionaryWriteFailed, file_.TemporaryPath(), std::string("cannot seal the digest: ") + e.what());
+            throw FileError(FileErrorCode::DictionaryWriteFailed, file_.TemporaryPath(), std::string("cannot seal the digest: ") + e.what());
         }
     }
     file_.Commit();

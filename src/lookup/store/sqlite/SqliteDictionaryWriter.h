@@ -16,7 +16,7 @@ namespace torvane {
 // Writes a new SQLite dictionary: table main (cn, en) in the order of Add, and the offset
 // the texts were encoded with. The target is replaced whole (FileReplacement): a writer
 // destroyed without Commit, or failing anywhere, leaves no half-written dictionary, and
-// the target is never one of the inputs. Throws LookupError.
+// the target is never one of the inputs. Throws FileError.
 class SqliteDictionaryWriter : public DictionaryWriter {
 public:
     // withIndex adds the indexes that speed up searches: trigrams for keywords of three

@@ -1,28 +1,28 @@
 #include "lookup/store/sqlite/SqliteStatement.h"
 
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 
 namespace torvane::sqlite_statement {
 namespace {
 
-LookupErrorCode CodeOfSqliteFailure(int rc) {
+FileErrorCode CodeOfSqliteFailure(int rc) {
     switch (rc & 0xFF) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        return LookupErrorCode::NotADictionary;
+        return FileErrorCode::NotADictionary;
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
     case SQLITE_PERM:
-        return LookupErrorCode::DictionaryUnreadable;
+        return FileErrorCode::DictionaryUnreadable;
     default:
-        return LookupErrorCode::QueryFailed;
+        return FileErrorCode::QueryFailed;
     }
 }
 
 }  // namespace
 
 [[noreturn]] void Fail(const std::filesystem::path& path, sqlite3* db, int rc) {
-    throw LookupError(CodeOfSqliteFailure(rc), path, std::string("SQLite: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    throw FileError(CodeOfSqliteFailure(rc), path, std::string("SQLite: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
 }
 
 Statement Prepare(const std::filesystem::path& path, sqlite3* db, const std::string& sql) {

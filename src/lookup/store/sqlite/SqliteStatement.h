@@ -8,7 +8,7 @@
 
 namespace torvane::sqlite_statement {
 
-// Running statements on a dictionary's connection, every failure a LookupError naming
+// Running statements on a dictionary's connection, every failure a FileError naming
 // the file: damage (SQLITE_CORRUPT, SQLITE_NOTADB) is NotADictionary, an unreadable file
 // DictionaryUnreadable, anything else QueryFailed.
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;

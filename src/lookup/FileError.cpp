@@ -1,4 +1,4 @@
-#include "lookup/LookupError.h"
+#include "lookup/FileError.h"
 
 namespace torvane {
 
@@ -7,7 +7,7 @@ std::string PathInMessage(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-LookupError::LookupError(LookupErrorCode code, std::filesystem::path path, const std::string& reason)
+FileError::FileError(FileErrorCode code, std::filesystem::path path, const std::string& reason)
     : std::runtime_error(PathInMessage(path) + ": " + reason),
       code_(code), path_(std::move(path)), reason_(reason) {}
 

@@ -6,7 +6,7 @@
 
 namespace torvane {
 
-enum class LookupErrorCode {
+enum class FileErrorCode {
     DictionaryMissing,   // no file at the dictionary path
     DictionaryUnreadable,  // the file exists but cannot be opened or read
     NotADictionary,      // neither of the database formats the store reads
@@ -23,18 +23,21 @@ enum class LookupErrorCode {
 // together from a user's "C:/x" and our "data\dict.mdb" reads C:\x\data\dict.mdb).
 std::string PathInMessage(const std::filesystem::path& path);
 
-// A failure of one lookup, naming the file and the reason. what() is an English message
-// for logs and the tool; the window words its own message from code() and path().
-class LookupError : public std::runtime_error {
+// A file that could not be read or written as it had to be: the dictionary a lookup or
+// the tool reads, a dictionary being written, the result page or its folder. It names
+// the file and the reason, and code() says which of those failed and how. what() is an
+// English message for logs and the tool; the window words its own message from code()
+// and path().
+class FileError : public std::runtime_error {
 public:
-    LookupError(LookupErrorCode code, std::filesystem::path path, const std::string& reason);
+    FileError(FileErrorCode code, std::filesystem::path path, const std::string& reason);
 
-    LookupErrorCode code() const noexcept { return code_; }
+    FileErrorCode code() const noexcept { return code_; }
     const std::filesystem::path& path() const noexcept { return path_; }
     const std::string& reason() const noexcept { return reason_; }
 
 private:
-    LookupErrorCode code_;
+    FileErrorCode code_;
     std::filesystem::path path_;
     std::string reason_;
 };
