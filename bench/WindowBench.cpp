@@ -38,10 +38,17 @@ using namespace torvane;
 constexpr qint64 kSettleMs = 700;
 constexpr qint64 kTimeoutMs = 20000;
 
+// In this order: "bearing after in" is the first page of some size that the window's fresh
+// browser page shows after the long page of `in` was left (the window gives a navigation
+// away from a page still loading a page of its own).
 const std::vector<std::pair<const char*, std::u16string>> kKeywords = {
-    {"bearing", u"bearing"}, {"hydraulic cylinder", u"hydraulic cylinder"}, {"轴承", u"轴承"},
-    {"er", u"er"},           {"in", u"in"},                                 {"nothing found", u"qqxzv"},
-    
+    {"bearing", u"bearing"},
+    {"hydraulic cylinder", u"hydraulic cylinder"},
+    {"轴承", u"轴承"},
+    {"er", u"er"},
+    {"in", u"in"},
+    {"bearing after in", u"bearing"},
+    {"nothing found", u"qqxzv"},
 };
 
 // A fingerprint of what the widget shows on the display right now, read back from the
