@@ -45,13 +45,16 @@ struct DefaultRowsReport {
 
 // The rows of the default dictionary in order: the glossary files of the folder (by
 // file name, then line order), then CC-CEDICT's (headword, sense) pairs in source
-// order; identical pairs once; texts over 255 characters left out, which no term needs
-// and the Access format cannot hold. Of CC-CEDICT, senses that no engineer looks up are
-// left out (see ClassifySense), and so is a sense that is exactly the English of a
-// glossary term, but for its "to " or "a ", when its headword is no glossary term (仪态
-// "bearing", 坚果 "nut", 拢攥 "to clutch"), so that general words do not crowd
-// engineering lookups. No headword loses all its rows:
-// when every sense of one would go, its first term (or else its first sense) stays.
+// order; identical pairs once; glossary texts over 255 characters left out, which no
+// term needs and the Access format cannot hold. A CC-CEDICT sense that cannot be stored
+// as it is, is made storable where it can be (StorableSense), and one over 255
+// characters is cut after a clause (ShortenedSense), so that its headword keeps the row.
+// Of CC-CEDICT, senses that no engineer looks up are left out (see ClassifySense), and
+// so is a sense that is exactly the English of a glossary term, but for its "to " or
+// "a ", when its headword is no glossary term (仪态 "bearing", 坚果 "nut", 拢攥 "to
+// clutch"), so that general words do not crowd engineering lookups. No headword loses
+// all its rows: when every sense of one would go, its first term (or else its first
+// sense) stays.
 std::vector<DefaultRow> CollectDefaultRows(const std::optional<std::filesystem::path>& glossaryDir,
                                           const std::optional<std::filesystem::path>& cedictAllJs, DefaultRowsReport& report);
 
