@@ -73,7 +73,8 @@ std::u16string StorableSense(const std::u16string& sense, std::int16_t offset) {
     out.reserve(text.size());
     bool inSuperscript = false;
     for (const char16_t unit : text) {
-        const bool superscript = SuperscriptOf(unit) != 0;
+        const char16_t raised = SuperscriptOf(unit);
+        const bool superscript = raised != 0;
         if (SurvivesEncoding(std::u16string_view(&unit, 1), offset)) {
             out += unit;
         } else if (unit >= 0xC0 && unit <= 0x17F && kPlainLetters[unit - 0xC0]) {
@@ -81,7 +82,7 @@ std::u16string StorableSense(const std::u16string& sense, std::int16_t offset) {
         } else if (superscript) {
             if (!inSuperscript)
                 out += u'^';
-            out += SuperscriptOf(unit);
+            out += raised;
         } else if (unit >= 0x300 && unit <= 0x36F) {
             // a combining mark: the letter it sits on stays
         } else {
